@@ -1,0 +1,80 @@
+// A view and a shell for driving the document's commands without windows:
+// the view counts its repaints, the shell answers each dialog from a queue.
+#pragma once
+
+#include "document/album_view.h"
+#include "document/document_shell.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FakeView : public CAlbumView {
+public:
+    void SelectTopItem() override { ++selects; }
+    void RedrawPage() override { ++redraws; }
+    void GetClientExtent(int& h, int& w) override {
+        h = height;
+        w = width;
+    }
+    int height = 630;
+    int width = 480;
+    int selects = 0;
+    int redraws = 0;
+};
+
+// Answers each dialog from a queue; an empty answer is Cancel.
+class ScriptedShell : public CDocumentShell {
+public:
+    bool AskAlbumToOpen(std::string& path) override { return Next(opens, path); }
+    bool AskAlbumToSave(const std::string& initialName, std::string& path) override {
+        initialNames.push_back(initialName);
+        return Next(saves, path);
+    }
+    bool AskPicturesToOpen(std::vector<std::string>& paths) override {
+        if (pictures.empty())
+            return false;
+        auto next = pictures.front();
+        pictures.pop_front();
+        if (!next)
+            return false;
+        paths = *next;
+        return true;
+    }
+    bool AskTemplateToOpen(std::string& path) override { return Next(templateOpens, path); }
+    bool AskTemplateToSave(const std::string& initialName, std::string& path) override {
+        initialNames.push_back(initialName);
+        return Next(templateSaves, path);
+    }
+    bool EditTextItem(TextItemFields& fields) override {
+        shownTexts.push_back(fields);
+        if (texts.empty() || !texts.front()) {
+            if (!texts.empty())
+                texts.pop_front();
+            return false;
+        }
+        fields = *texts.front();
+        texts.pop_front();
+        return true;
+    }
+    void AddToRecentFileList(const std::string& path) override { recent.push_back(path); }
+
+    std::deque<std::optional<std::string>> opens, saves, templateOpens, templateSaves;
+    std::deque<std::optional<std::vector<std::string>>> pictures;
+    std::deque<std::optional<TextItemFields>> texts;
+    std::vector<std::string> initialNames, recent;
+    std::vector<TextItemFields> shownTexts;
+
+private:
+    static bool Next(std::deque<std::optional<std::string>>& q, std::string& out) {
+        if (q.empty())
+            return false;
+        auto v = q.front();
+        q.pop_front();
+        if (!v)
+            return false;
+        out = *v;
+        return true;
+    }
+};
