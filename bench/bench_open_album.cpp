@@ -1,0 +1,256 @@
+// Opening camera photographs. Makes six 6000 x 4000 4:2:0 JPEG files with
+// photographic detail and an album of them, then in one run prints:
+//
+// 1. the time to open the album (shown in a view), to insert the six files as
+//    Open Image does and to drop them on the page, each against djpeg -scale
+//    1/2 decoding the six one after another (target: at most 0.6 x);
+// 2. the peak resident memory of opening and showing the album, against the
+//    half-size pixel bytes plus the peak of showing an empty page (target: at
+//    most 1.15 x the pixels plus the empty peak), and of printing it into a
+//    PDF file (target: within that plus two full-size pictures);
+// 3. the time to export the page at 3000 x 3000 against cjpeg -quality 90 of
+//    the same page's pixels (target: at most 1.3 x).
+//
+// Times are medians of several runs (the first argument, 3 by default). The
+// machine's other load shows in the line decoding the six one after another
+// on one thread: parallel decoding can gain only what the cores have free.
+// Memory is measured in child processes of this program.
+
+#include "app/headless_page.h"
+#include "document/zelbrin_doc.h"
+#include "imaging/jpeg_reader.h"
+#include "imaging/jpeg_writer.h"
+#include "imaging/page_export.h"
+#include "platform/qt/gdi.h"
+#include "view/zelbrin_view.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kW = 6000, kH = 4000, kPictures = 6;
+
+// A photograph-like picture: smooth light, edges and fine grain, so that the
+// entropy decoder works as hard as on a real photograph.
+void WriteCameraPicture(const std::string& path, unsigned seed) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(kW) * kH * 3);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int grain = static_cast<int>((seed >> 16) & 31) - 16;
+            const double light = std::sin(x * 0.004 + seed % 3) * std::cos(y * 0.005);
+            const double edge = ((x / 97 + y / 61) % 5 == 0) ? 60 : 0;
+            unsigned char* p = &px[(static_cast<std::size_t>(y) * kW + x) * 3];
+            p[0] =
+                static_cast<unsigned char>(std::clamp(120 + 90 * light + edge + grain, 0.0, 255.0));
+            p[1] = static_cast<unsigned char>(
+                std::clamp(x * 200.0 / kW + grain + edge / 2, 0.0, 255.0));
+            p[2] = static_cast<unsigned char>(
+                std::clamp(y * 220.0 / kH + grain - edge / 3, 0.0, 255.0));
+        }
+    WriteJpegPicture(px.data(), path.c_str(), kW, kH, 90); // the writer's defaults give 4:2:0
+}
+
+std::vector<std::string> Pictures(const std::string& dir) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < kPictures; ++i)
+        paths.push_back(dir + "/photo" + std::to_string(i + 1) + ".jpg");
+    return paths;
+}
+
+// An album placing the six pictures in two columns.
+void WriteAlbum(const std::string& dir) {
+    std::ofstream out(dir + "/photos.alb", std::ios::binary);
+    out << "4\r\n" << kPictures << "\r\n";
+    const std::vector<std::string> paths = Pictures(dir);
+    for (int i = 0; i < kPictures; ++i) {
+        const int left = 10 + (i % 2) * 210, top = 10 + (i / 2) * 150;
+        out << "0 " << kW / 2 << " " << kH / 2 << "\r\n"
+            << "photo" << i + 1 << ".jpg\r\n"
+            << paths[static_cast<std::size_t>(i)] << "\r\n"
+            << top << " " << left << " " << top + 133 << " " << left + 200 << "\r\n"
+            << "0 0 " << kH / 2 << " " << kW / 2 << "\r\n";
+    }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double MedianSeconds(int runs, const std::function<void()>& fn) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        fn();
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return Median(times);
+}
+
+long PeakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// A document shown in a view, as the program shows its page.
+struct Page {
+    CZelbrinDoc doc;
+    CZelbrinView view;
+    bool exposed = false;
+    Page() {
+        doc.OnNewDocument();
+        view.AttachDocument(&doc);
+        view.OnInitialUpdate();
+        view.show();
+        exposed = QTest::qWaitForWindowExposed(&view);
+    }
+    void Settle() {
+        view.repaint();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Child process: one of empty, open, print; prints the peak in KiB.
+int MemoryChild(const std::string& what, const std::string& dir) {
+    Page page;
+    if (what != "empty")
+        page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
+    page.Settle();
+    if (what == "print") {
+        std::string error, notes;
+        PrintAlbumWithoutWindow(page.doc, MeasureHeadlessPage(page.view.m_nPixelsPerInch),
+                                dir + "/photos.pdf", error, notes);
+    }
+    std::printf("%ld\n", PeakKiB());
+    return 0;
+}
+
+long ChildPeak(const char* self, const std::string& what, const std::string& dir) {
+    const std::string cmd = std::string(self) + " --peak " + what + " " + dir;
+    FILE* p = popen(cmd.c_str(), "r");
+    long kib = -1;
+    if (p && std::fscanf(p, "%ld", &kib) != 1)
+        kib = -1;
+    if (p)
+        pclose(p);
+    return kib;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetScreenMetricsOverride(1024, 768);
+    if (argc == 4 && std::string(argv[1]) == "--peak")
+        return MemoryChild(argv[2], argv[3]);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    char dirBuf[] = "/tmp/zelbrin-open-XXXXXX";
+    if (!mkdtemp(dirBuf))
+        return 1;
+    const std::string dir = dirBuf;
+    const std::vector<std::string> paths = Pictures(dir);
+    for (int i = 0; i < kPictures; ++i)
+        WriteCameraPicture(paths[static_cast<std::size_t>(i)], 1000u + static_cast<unsigned>(i));
+    WriteAlbum(dir);
+    std::printf("six %d x %d 4:2:0 pictures, medians of %d runs\n", kW, kH, runs);
+
+    std::string djpegAll;
+    for (const std::string& p : paths)
+        djpegAll += "djpeg -scale 1/2 -outfile /dev/null " + p + " && ";
+    djpegAll += "true";
+    const double djpeg = MedianSeconds(runs, [&] { std::system(djpegAll.c_str()); });
+    std::printf("djpeg -scale 1/2, one after another: %.3f s\n", djpeg);
+
+    const double open = MedianSeconds(runs, [&] {
+        Page page;
+        page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
+        page.Settle();
+    });
+    const double insert = MedianSeconds(runs, [&] {
+        Page page;
+        page.doc.InsertPictures(paths);
+        page.Settle();
+    });
+    const double drop = MedianSeconds(runs, [&] {
+        Page page;
+        page.doc.OpenDroppedFiles(paths);
+        page.view.SelectTopItem();
+        page.Settle();
+    });
+    // The same decoding on this thread, one file after another: what the
+    // worker threads gain on this machine as loaded now.
+    const double sequential = MedianSeconds(runs, [&] {
+        for (const std::string& p : paths) {
+            unsigned char* px = nullptr;
+            int w = 0, h = 0;
+            if (ReadJpegPicture(p.c_str(), &px, &w, &h, 2))
+                std::free(px);
+        }
+    });
+    std::printf("ReadJpegPicture one after another: %.3f s, %.2f x djpeg\n", sequential,
+                sequential / djpeg);
+    std::printf("open album:  %.3f s, %.2f x djpeg (target <= 0.6)\n", open, open / djpeg);
+    std::printf("Open Image:  %.3f s, %.2f x djpeg (target <= 0.6)\n", insert, insert / djpeg);
+    std::printf("drop:        %.3f s, %.2f x djpeg (target <= 0.6)\n", drop, drop / djpeg);
+
+    const double halfMiB = kPictures * (kW / 2.0) * (kH / 2.0) * 3 / 1048576.0;
+    const double fullMiB = kW * static_cast<double>(kH) * 3 / 1048576.0;
+    const double empty = ChildPeak(argv[0], "empty", dir) / 1024.0;
+    const double shown = ChildPeak(argv[0], "open", dir) / 1024.0;
+    const double printed = ChildPeak(argv[0], "print", dir) / 1024.0;
+    const double budget = 1.15 * halfMiB + empty;
+    std::printf("\npeak memory: empty page %.0f MiB; half-size pixels %.0f MiB\n", empty, halfMiB);
+    std::printf("open and show: %.0f MiB, budget %.0f MiB: %.2f x budget (target <= 1)\n", shown,
+                budget, shown / budget);
+    std::printf("print to PDF:  %.0f MiB, budget %.0f MiB (+ two full-size pictures): %.2f x "
+                "budget (target <= 1)\n",
+                printed, budget + 2 * fullMiB, printed / (budget + 2 * fullMiB));
+
+    // Export at 3000 x 3000 against cjpeg of the same pixels.
+    Page page;
+    page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
+    int clientHeight = 0, client = 0;
+    page.view.GetClientExtent(clientHeight, client);
+    const std::string exported = dir + "/export.jpg";
+    const double exportTime =
+        MedianSeconds(runs, [&] { ExportPageToJpeg(page.doc, client, 3000, 3000, exported); });
+    {
+        CPageExport raw;
+        raw.Begin(nullptr, 3000, 3000);
+        raw.DrawItems(page.doc, 3000.0f / static_cast<float>(client));
+        std::vector<unsigned char> rgb;
+        raw.ReadPixels(rgb);
+        std::ofstream ppm(dir + "/page.ppm", std::ios::binary);
+        ppm << "P6\n3000 3000\n255\n";
+        ppm.write(reinterpret_cast<const char*>(rgb.data()),
+                  static_cast<std::streamsize>(rgb.size()));
+    }
+    const std::string cjpegCmd = "cjpeg -quality 90 -outfile /dev/null " + dir + "/page.ppm";
+    const double cjpeg = MedianSeconds(runs, [&] { std::system(cjpegCmd.c_str()); });
+    std::printf("\nexport 3000 x 3000: %.3f s; cjpeg -quality 90: %.3f s; %.2f x (target <= 1.3)\n",
+                exportTime, cjpeg, exportTime / cjpeg);
+
+    std::system(("rm -rf " + dir).c_str());
+    return 0;
+}
