@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include "document/album_paths.h"
 #include "imaging/jpeg_writer.h"
