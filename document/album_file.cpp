@@ -23,16 +23,13 @@ const char kBadVersion[] = "Incompatible document version.  Cannot open.";
 
 // The file a picture record is decoded from: its relative path, taken from
 // the album's own folder whatever the working directory, or else its full
-// path; empty when neither opens (or the name would not fit the item).
+// path; empty when neither opens.
 std::string PictureFileToOpen(const std::string& albumPath, const AlbumRecord& record) {
     const std::string fromRel = ResolveAgainstAlbum(albumPath, FromFilePath(record.relPath));
-    const std::string fromFull = ResolveAgainstAlbum(albumPath, FromFilePath(record.fullPath));
-    std::string opened;
     if (IsReadableRegularFile(fromRel))
-        opened = fromRel;
-    else if (IsReadableRegularFile(fromFull))
-        opened = fromFull;
-    return opened.size() < MAX_PATH_FIELD ? opened : std::string();
+        return fromRel;
+    const std::string fromFull = ResolveAgainstAlbum(albumPath, FromFilePath(record.fullPath));
+    return IsReadableRegularFile(fromFull) ? fromFull : std::string();
 }
 
 // The items of an album's records, the pictures still without pixels (shown
@@ -54,12 +51,14 @@ std::vector<PageItem> AlbumItems(const std::string& albumPath,
             files[i] = PictureFileToOpen(albumPath, records[i]);
             if (i < recorded.size())
                 orientations[i] = recorded[i];
-            CopyToField(item.szRelPath, FromFilePath(records[i].relPath));
+            item.szRelPath = FromFilePath(records[i].relPath);
             // Kept as recorded until its picture arrives: its stored size,
             // place, crop and paths.
-            const std::string full = FromFilePath(records[i].fullPath);
-            CopyToField(item.szPath,
-                        files[i].empty() ? ResolveAgainstAlbum(albumPath, full) : files[i]);
+            item.szPath = files[i].empty()
+                              ? ResolveAgainstAlbum(albumPath, FromFilePath(records[i].fullPath))
+                              : files[i];
+            item.recordRelLine = records[i].relPath;
+            item.recordFullLine = records[i].fullPath;
             item.nOrientation = orientations[i];
         }
         items.push_back(item);
@@ -161,7 +160,7 @@ void CZelbrinDoc::FillInPictures(const std::vector<std::string>& files,
                 return;
             }
             // szPath names the file actually shown, so the next save points at it.
-            CopyToField(item.szPath, files[i]);
+            item.szPath = files[i];
             item.pPixels = AdoptPixels(picture.pixels);
             item.nSrcWidth = picture.width;
             item.nSrcHeight = picture.height;
@@ -182,7 +181,11 @@ std::vector<AlbumRecord> CZelbrinDoc::RecordsForFile() const {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const PageItem& item = m_items[i];
         records[i].item = item;
-        if (item.nKind == ITEM_PICTURE) {
+        if (IsPlaceholder(item) && !item.recordFullLine.empty()) {
+            // A picture that could not be had is written back as it was read.
+            records[i].relPath = item.recordRelLine;
+            records[i].fullPath = item.recordFullLine;
+        } else if (item.nKind == ITEM_PICTURE) {
             // Computed afresh at every write, so it always leads from the
             // album's current folder to the picture.
             const std::string picture = ToFilePath(AbsolutePath(item.szPath));

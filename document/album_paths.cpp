@@ -73,3 +73,7 @@ bool IsReadableRegularFile(const std::string& path) {
         return false;
     return access(path.c_str(), R_OK) == 0;
 }
+
+bool FitsAlbumLine(const std::string& path) {
+    return !path.empty() && path.find_first_of("\r\n") == std::string::npos;
+}

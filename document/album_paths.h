@@ -22,6 +22,10 @@ std::string AbsolutePath(const std::string& path);
 // is absolute already.
 std::string ResolveAgainstAlbum(const std::string& albumPath, const std::string& nativePath);
 
+// Whether an album file can hold path as a line of its own: not empty and
+// without a line break. Its length is not limited.
+bool FitsAlbumLine(const std::string& path);
+
 // True only for an existing regular file that can be opened for reading;
 // folders, devices and pipes are never opened.
 bool IsReadableRegularFile(const std::string& path);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 BEGIN_MESSAGE_MAP(CZelbrinDoc, CDocument)
 ON_COMMAND(ID_OPEN_DOCUMENT, OnFileOpenAlbum)
@@ -168,19 +169,23 @@ BOOL CZelbrinDoc::SaveAlbumAs(const std::string& path) {
 }
 
 void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths) {
-    // A path whose absolute form does not fit the item is not decoded.
+    // A path an album could not record is not decoded.
     std::vector<std::string> files(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string absolutePath = AbsolutePath(paths[i].c_str());
-        if (absolutePath.size() < MAX_PATH_FIELD)
+        if (FitsAlbumLine(absolutePath))
             files[i] = absolutePath;
     }
     BeginEdit("Insert Pictures");
     DecodePictures(files, 2, [&](std::size_t i, DecodedPicture& picture) {
         if (files[i].empty())
-            m_failedInserts.push_back(paths[i] + " (the path is too long)");
+            m_failedInserts.push_back(paths[i] +
+                                      " (its name holds a line break, which an album cannot "
+                                      "record)");
         else if (!picture.ok)
-            m_failedInserts.push_back(paths[i] + " (not a readable JPEG picture)");
+            m_failedInserts.push_back(paths[i] + (std::filesystem::exists(files[i])
+                                                      ? " (not a readable JPEG picture)"
+                                                      : " (the file cannot be found)"));
         else
             AppendPicture(files[i], picture.pixels, picture.width, picture.height,
                           picture.orientation);
@@ -191,7 +196,7 @@ void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths) {
 BOOL CZelbrinDoc::AddPicture(const char* givenPath) {
     // Held absolute: the relative path written to the album is computed from it later.
     const std::string absolutePath = AbsolutePath(givenPath);
-    if (absolutePath.size() >= MAX_PATH_FIELD)
+    if (!FitsAlbumLine(absolutePath))
         return FALSE;
     unsigned char* pixels = nullptr;
     int w = 0, h = 0, orientation = ORIENTATION_FROM_FILE;
@@ -210,7 +215,7 @@ void CZelbrinDoc::AppendPicture(const std::string& absolutePath, unsigned char* 
     item.nOrientation = orientation;
     item.nSrcWidth = w;
     item.nSrcHeight = h;
-    CopyToField(item.szPath, absolutePath);
+    item.szPath = absolutePath;
     item.pPixels = AdoptPixels(pixels);
     item.rcSource = RECT{0, 0, w, h};
 

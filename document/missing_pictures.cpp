@@ -30,11 +30,11 @@ bool CZelbrinDoc::FillPlaceholder(int nIndex, const std::string& file) {
     const std::string absolutePath = AbsolutePath(file);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0, orientation = PictureOrientation(item);
-    if (absolutePath.size() >= MAX_PATH_FIELD ||
+    if (!FitsAlbumLine(absolutePath) ||
         !ReadJpegPicture(absolutePath.c_str(), &pixels, &w, &h, 2, &orientation))
         return false;
     // Its place and crop stay; the pixels and the path are the file's.
-    CopyToField(item.szPath, absolutePath);
+    item.szPath = absolutePath;
     item.pPixels = AdoptPixels(pixels);
     item.nSrcWidth = w;
     item.nSrcHeight = h;

@@ -159,16 +159,21 @@ BOOL CZelbrinDoc::RotateSelected(int quarterTurns) {
     const bool clockwise = quarterTurns == 1;
     PageItem item = GetLastItem();
     const int W = item.nSrcWidth, H = item.nSrcHeight;
-    int newW = 0, newH = 0;
-    unsigned char* turned = OrientedPixels(item.pPixels.get(), W, H, clockwise ? 6 : 8, newW, newH);
-    if (!turned)
+    // Every turn is made from the pixels as decoded, which the history
+    // shares; a full turn gives those pixels back.
+    if (!item.pUnturned)
+        item.pUnturned = item.pPixels;
+    item.nQuarterTurns = (item.nQuarterTurns + quarterTurns + 4) % 4;
+    item.nSrcWidth = H;
+    item.nSrcHeight = W;
+    if (item.nQuarterTurns == 0) {
+        item.pPixels = item.pUnturned;
+        item.pUnturned.reset();
+    } else if (!MakeTurnedPixels(item)) {
         return FALSE;
+    }
     BeginEdit(clockwise ? "Rotate Right" : "Rotate Left");
-    const int before = PictureOrientation(item);
-    item.nOrientation = TurnOrientation(before, quarterTurns);
-    item.pPixels = AdoptPixels(turned);
-    item.nSrcWidth = newW;
-    item.nSrcHeight = newH;
+    item.nOrientation = TurnOrientation(PictureOrientation(item), quarterTurns);
     // The crop turns with the pixels (its rows count up from the bottom).
     const RECT c = item.rcSource;
     item.rcSource = clockwise ? RECT{c.top, W - c.right, c.bottom, W - c.left}

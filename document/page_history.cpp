@@ -1,5 +1,7 @@
 #include "document/page_history.h"
 
+#include "imaging/orientation.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -30,7 +32,31 @@ std::vector<ItemId> Order(const std::vector<PageItem>& items) {
     return ids;
 }
 
+// An item as a step keeps it: without pixels that can be made again.
+PageItem Kept(const PageItem& item) {
+    PageItem kept = item;
+    if (kept.pUnturned)
+        kept.pPixels.reset();
+    return kept;
+}
+
 } // namespace
+
+bool MakeTurnedPixels(PageItem& item) {
+    // The orientation tags of one, two and three quarter turns clockwise.
+    static constexpr int kTurnTag[4] = {1, 6, 3, 8};
+    item.pPixels.reset();
+    if (!item.pUnturned)
+        return false;
+    const bool odd = item.nQuarterTurns % 2 != 0;
+    const int w = odd ? item.nSrcHeight : item.nSrcWidth;
+    const int h = odd ? item.nSrcWidth : item.nSrcHeight;
+    int outW = 0, outH = 0;
+    unsigned char* turned =
+        OrientedPixels(item.pUnturned.get(), w, h, kTurnTag[item.nQuarterTurns & 3], outW, outH);
+    item.pPixels = AdoptPixels(turned);
+    return turned != nullptr;
+}
 
 std::optional<PageStep> DiffPages(const std::string& name, const PageState& before,
                                   const PageState& after) {
@@ -41,10 +67,10 @@ std::optional<PageStep> DiffPages(const std::string& name, const PageState& befo
     const ItemIndex beforeById(before.items), afterById(after.items);
     for (const PageItem& was : before.items)
         if (const PageItem* now = afterById.Find(was.nId); !now || !(*now == was))
-            step.before.push_back(was);
+            step.before.push_back(Kept(was));
     for (const PageItem& now : after.items)
         if (const PageItem* was = beforeById.Find(now.nId); !was || !(*was == now))
-            step.after.push_back(now);
+            step.after.push_back(Kept(now));
     step.bChangesAlbum =
         !step.before.empty() || !step.after.empty() || step.orderBefore != step.orderAfter;
     if (!(before.templateSlots == after.templateSlots)) {
@@ -63,11 +89,13 @@ void ApplyStep(const PageStep& step, bool backwards, PageState& page) {
     std::vector<PageItem> items;
     items.reserve(order.size());
     for (ItemId id : order) {
-        const PageItem* item = recorded.Find(id);
-        if (!item)
-            item = current.Find(id);
-        if (item)
+        if (const PageItem* item = recorded.Find(id)) {
             items.push_back(*item);
+            if (item->pUnturned && !item->pPixels)
+                MakeTurnedPixels(items.back());
+        } else if (const PageItem* now = current.Find(id)) {
+            items.push_back(*now);
+        }
     }
     page.items = std::move(items);
     if (const auto& state = backwards ? step.slotsBefore : step.slotsAfter)

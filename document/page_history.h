@@ -1,7 +1,7 @@
 // The page's history: one step for each change the user made, taken back by
 // Undo and made again by Redo. A step holds only the records of the items it
-// changed (their pixels shared, never copied), the order of the items and,
-// when it changed them, the template's slots.
+// changed (their pixels shared, never copied; turned ones not held at all), the order of the items
+// and, when it changed them, the template's slots.
 #pragma once
 
 #include "document/page_item.h"
@@ -35,7 +35,13 @@ struct PageState {
     SlotsState templateSlots;
 };
 
-// The step that turns before into after; nullopt when nothing changed.
+// Makes a turned picture's pixels from its unturned ones; false (pixels
+// null) when memory runs out.
+bool MakeTurnedPixels(PageItem& item);
+
+// The step that turns before into after; nullopt when nothing changed. A
+// turned picture's pixels are not kept in the step: they are made again
+// from its unturned ones when the step is applied.
 std::optional<PageStep> DiffPages(const std::string& name, const PageState& before,
                                   const PageState& after);
 // The page as it was before the step (backwards) or after it, from the page

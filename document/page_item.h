@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 constexpr std::int16_t ITEM_PICTURE = 0;
 constexpr std::int16_t ITEM_TEXT = 1;
 
 constexpr int MAX_SLOTS = 100;
-constexpr int MAX_PATH_FIELD = 200; // paths hold at most 199 characters
+constexpr int MAX_PATH_FIELD = 200; // an album's own path holds at most 199 characters
 constexpr int MAX_FONT_FIELD = 20;  // font names hold at most 19 characters
 constexpr int MAX_TEXT_CHARS = 400; // texts hold at most 400 characters
 
@@ -35,8 +36,8 @@ struct PageItem {
     ItemId nId;
     std::int32_t nSrcWidth;
     std::int32_t nSrcHeight;
-    char szPath[MAX_PATH_FIELD];
-    char szRelPath[MAX_PATH_FIELD];
+    std::string szPath;    // a picture's file, absolute and whole
+    std::string szRelPath; // its relative path as an album recorded it (native form)
     char szText[MAX_TEXT_CHARS + 1];
     RECT rcPlace;
     RECT rcSource; // rows counted upward from the picture's bottom edge
@@ -50,6 +51,16 @@ struct PageItem {
     // pixels were turned to make pPixels; 0 for a text (a picture's 0 is 1).
     int nOrientation;
     PixelsRef pPixels; // the PictureBuffer pixels of a picture item
+    // A picture the user turned: the pixels as decoded and the quarter turns
+    // clockwise (1 to 3) that make pPixels of them; null and 0 when unturned.
+    // Steps of the history keep only these, so that turns never copy pixels.
+    PixelsRef pUnturned;
+    int nQuarterTurns;
+    // A picture read from an album: its record's two path lines exactly as
+    // the file held them. While the picture has no pixels they are written
+    // back unchanged, so that a save never rewrites what could not be found.
+    std::string recordRelLine;
+    std::string recordFullLine;
 };
 
 // The orientation a picture's pixels were turned upright by (1 to 8); 1 for

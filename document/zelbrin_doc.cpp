@@ -91,12 +91,14 @@ int CZelbrinDoc::IndexOfItem(ItemId id) const {
 
 bool operator==(const PageItem& a, const PageItem& b) {
     return a.nKind == b.nKind && a.nId == b.nId && a.nSrcWidth == b.nSrcWidth &&
-           a.nSrcHeight == b.nSrcHeight && std::strcmp(a.szPath, b.szPath) == 0 &&
-           std::strcmp(a.szRelPath, b.szRelPath) == 0 && std::strcmp(a.szText, b.szText) == 0 &&
-           a.rcPlace == b.rcPlace && a.rcSource == b.rcSource && a.crColor == b.crColor &&
+           a.nSrcHeight == b.nSrcHeight && a.szPath == b.szPath && a.szRelPath == b.szRelPath &&
+           std::strcmp(a.szText, b.szText) == 0 && a.rcPlace == b.rcPlace &&
+           a.rcSource == b.rcSource && a.crColor == b.crColor &&
            std::strcmp(a.szFontName, b.szFontName) == 0 && a.bItalic == b.bItalic &&
            a.bUnderline == b.bUnderline && a.bBold == b.bBold && a.nLines == b.nLines &&
-           a.nOrientation == b.nOrientation && a.pPixels == b.pPixels;
+           a.nOrientation == b.nOrientation && a.pPixels == b.pPixels &&
+           a.pUnturned == b.pUnturned && a.nQuarterTurns == b.nQuarterTurns &&
+           a.recordRelLine == b.recordRelLine && a.recordFullLine == b.recordFullLine;
 }
 
 void CZelbrinDoc::DeleteAllItems() {

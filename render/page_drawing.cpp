@@ -28,12 +28,12 @@ LONG HoldLong(long long v) {
 // The picture's file as printing reads it: szRelPath against the album's
 // folder first, then szPath; empty when neither opens.
 std::string PrintSourcePath(const PageItem& item, const CZelbrinDoc* doc) {
-    if (item.szRelPath[0]) {
+    if (!item.szRelPath.empty()) {
         const std::string rel = ResolveAgainstAlbum(doc ? doc->m_szAlbumPath : "", item.szRelPath);
         if (IsReadableRegularFile(rel))
             return rel;
     }
-    if (item.szPath[0] && IsReadableRegularFile(item.szPath))
+    if (!item.szPath.empty() && IsReadableRegularFile(item.szPath))
         return item.szPath;
     return {};
 }
@@ -154,7 +154,7 @@ void DrawPlaceholder(const PageItem& item, CDC* pDC, const Rect64& dest) {
     p.drawRect(whole.adjusted(0, 0, -1, -1));
     p.setPen(QColor(90, 90, 90));
     p.setClipRect(whole.adjusted(2, 2, -2, -2));
-    const std::string name = item.szPath[0] ? item.szPath : item.szRelPath;
+    const std::string name = !item.szPath.empty() ? item.szPath : item.szRelPath;
     const std::size_t slash = name.find_last_of('/');
     p.drawText(whole, Qt::AlignCenter | Qt::TextWrapAnywhere,
                QString::fromStdString(slash == std::string::npos ? name : name.substr(slash + 1)));
@@ -288,7 +288,7 @@ bool CPageDrawing::DrawForPrinter(const PageItem& item, CDC* pDC, const Rect64& 
     }
     giveBack();
     // Not to be had at full size: the half-size pixels with their own crop.
-    const std::string name = item.szPath[0] ? item.szPath : item.szRelPath;
+    const std::string name = !item.szPath.empty() ? item.szPath : item.szRelPath;
     if (std::find(m_reduced.begin(), m_reduced.end(), name) == m_reduced.end())
         m_reduced.push_back(name);
     return false;

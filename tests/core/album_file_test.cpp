@@ -34,7 +34,7 @@ PageItem PictureItem(const std::string& path, RECT place) {
     item.pPixels = AdoptPixels(pixels);
     item.nSrcWidth = w;
     item.nSrcHeight = h;
-    std::strcpy(item.szPath, path.c_str());
+    item.szPath = path;
     item.rcPlace = place;
     item.rcSource = Rect(0, 0, w, h);
     return item;
@@ -139,7 +139,7 @@ TEST_F(AlbumFile, WorkedExampleWrittenOnWindowsOpensThroughItsRelativePath) {
     EXPECT_NE(pic.pPixels, nullptr);
     EXPECT_EQ(pic.nSrcWidth, 160);
     EXPECT_EQ(pic.nSrcHeight, 120);
-    EXPECT_STREQ(pic.szRelPath, "../pics/beach.jpg"); // kept in native form
+    EXPECT_EQ(pic.szRelPath, "../pics/beach.jpg"); // kept in native form
     EXPECT_EQ(pic.rcPlace.left, 10);
     EXPECT_EQ(pic.rcPlace.right, 170);
     EXPECT_EQ(pic.rcPlace.bottom, 130);

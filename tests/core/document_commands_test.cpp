@@ -61,16 +61,18 @@ TEST_F(Commands, DeletedPicturesKeepTheirSlotUntilFileNew) {
 
 TEST_F(Commands, OpenImageInsertsEveryFileAndListsTheFailuresOnce) {
     WriteFileBytes(dir.File("bad.jpg"), "not a picture");
-    const std::string tooLong = dir.File(std::string(MAX_PATH_FIELD, 'p') + ".jpg");
-    shell.pictures.push_back(
-        std::vector<std::string>{Land(), dir.File("bad.jpg"), tooLong, Port()});
+    const std::string twoLines = dir.File("two\nlines.jpg");
+    shell.pictures.push_back(std::vector<std::string>{Land(), dir.File("bad.jpg"), twoLines,
+                                                      dir.File("gone.jpg"), Port()});
     MessageBoxRecorder boxes;
     doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
     EXPECT_EQ(doc.GetItemCount(), 2);
     EXPECT_EQ(view.selects, 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("bad.jpg"), std::string::npos);
-    EXPECT_NE(boxes.texts()[0].find("too long"), std::string::npos);
+    EXPECT_NE(boxes.texts()[0].find("bad.jpg (not a readable JPEG picture)"), std::string::npos);
+    EXPECT_NE(boxes.texts()[0].find("line break"), std::string::npos);
+    EXPECT_NE(boxes.texts()[0].find("gone.jpg (the file cannot be found)"), std::string::npos);
     EXPECT_EQ(boxes.texts()[0].find("land.jpg"), std::string::npos);
 
     // Cancel inserts nothing and selects nothing.
@@ -210,7 +212,7 @@ TEST_F(Commands, DroppedFiles) {
     EXPECT_EQ(std::string(doc.GetItem(2).szPath), dir.File("E.JPG"));
     EXPECT_EQ(std::string(doc.GetItem(3).szPath), dir.File("a.jpg"));
     EXPECT_EQ(doc.TakeFailedInserts(),
-              std::vector<std::string>{dir.File("gone.jpg") + " (not a readable JPEG picture)"});
+              std::vector<std::string>{dir.File("gone.jpg") + " (the file cannot be found)"});
 }
 
 TEST_F(Commands, NewTextItem) {

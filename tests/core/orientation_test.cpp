@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -220,4 +222,33 @@ TEST_F(Turned, QuarterTurnsKeepTheCentreAndUndoEachOther) {
     // A text does not turn.
     doc.AppendItem(TextItem("t", RECT{0, 0, 10, 10}));
     EXPECT_FALSE(doc.RotateSelected(1));
+}
+
+// Turns share pixels with the history instead of copying them: however many
+// turns it holds, the unturned picture and the one on the page are all that
+// stay alive, and undoing every turn gives the unturned pixels back.
+TEST_F(Turned, ManyTurnsHoldAtMostTwoPictureBuffers) {
+    ASSERT_TRUE(doc.AddPicture(Land().c_str()));
+    const PageItem start = doc.GetLastItem();
+    std::vector<std::weak_ptr<const unsigned char>> seen;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(doc.RotateSelected(i % 7 == 3 ? -1 : 1));
+        seen.push_back(doc.GetLastItem().pPixels);
+    }
+    const auto alive = [&] {
+        std::set<const unsigned char*> buffers{start.pPixels.get()};
+        for (const auto& w : seen)
+            if (const auto p = w.lock())
+                buffers.insert(p.get());
+        return buffers.size();
+    };
+    EXPECT_LE(alive(), 2u);
+    while (doc.Undo())
+        EXPECT_LE(alive(), 2u);
+    EXPECT_EQ(doc.GetLastItem().pPixels, start.pPixels);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(doc.Redo());
+    EXPECT_LE(alive(), 2u);
+    // 100 turns, 14 of them to the left: 72 net quarter turns right.
+    EXPECT_EQ(doc.GetLastItem().pPixels, start.pPixels);
 }

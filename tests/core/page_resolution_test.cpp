@@ -213,7 +213,7 @@ TEST(PrintResolution, FullSizePixelsOverThePlaceInchesInTheCoarserDirection) {
         PageItem item = TextItem("x", c.place);
         item.nKind = ITEM_PICTURE;
         item.rcSource = c.crop;
-        std::snprintf(item.szPath, sizeof item.szPath, "p%d.jpg", c.printPpi);
+        item.szPath = "p" + std::to_string(c.printPpi) + ".jpg";
         item.pPixels = AdoptPixels(static_cast<unsigned char*>(std::calloc(3, 1)));
         doc.AppendItem(item);
     }

@@ -101,3 +101,38 @@ TEST_F(Missing, FindMissingPicturesLooksNearTheAlbumThenAsks) {
     EXPECT_EQ(shell.located, std::vector<std::string>{"gone.jpg"});
     EXPECT_EQ(std::string(doc.GetItem(4).szPath), elsewhere.File("lost.jpg"));
 }
+
+// Records whose paths no longer lead anywhere are written back byte for
+// byte, so each picture is found again once its file is back: a stale full
+// path beside a good relative one, a Windows album, and a path of 260 bytes.
+TEST_F(Missing, UnfoundRecordsAreSavedByteForByteAndFoundWhenTheFilesReturn) {
+    const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e');
+    std::filesystem::create_directories(dir.File("Holiday/pics"));
+    std::filesystem::create_directories(dir.File("Holiday/" + deep));
+    const std::string longRel = deep + "/long.jpg";
+    ASSERT_GE(ToFilePath(dir.File("Holiday/" + longRel)).size(), 260u);
+    const auto record = [](const std::string& rel, const std::string& full) {
+        return "0 200 150\r\n" + rel + "\r\n" + full + "\r\n0 0 150 200\r\n0 0 150 200\r\n";
+    };
+    const std::string stored =
+        "4\r\n3\r\n" + record("pics\\b.jpg", "\\home\\alice\\Holiday\\pics\\b.jpg") +
+        record("..\\..\\Pictures\\c.jpg", "C:\\Users\\alice\\Pictures\\c.jpg") +
+        record(ToFilePath(longRel), ToFilePath(dir.File("Holiday/" + longRel)));
+    WriteFileBytes(dir.File("Holiday/page.alb"), stored);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("Holiday/page.alb").c_str()));
+    ASSERT_EQ(PlaceholderNames(doc).size(), 3u);
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("Holiday/page.alb")));
+    EXPECT_EQ(ReadFileBytes(dir.File("Holiday/page.alb")).substr(0, stored.size()), stored);
+
+    MakeJpeg(dir.File("Holiday/pics/b.jpg"), 40, 30);
+    MakeJpeg(dir.File("Holiday/" + longRel), 40, 30);
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("Holiday/page.alb").c_str()));
+    EXPECT_EQ(PlaceholderNames(doc).size(), 1u); // only the Windows picture is still away
+    EXPECT_EQ(doc.GetItem(2).szPath, dir.File("Holiday/" + longRel));
+    // A picture found again is recorded from where it is now.
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("Holiday/page.alb")));
+    EXPECT_NE(ReadFileBytes(dir.File("Holiday/page.alb"))
+                  .find("pics\\b.jpg\r\n" + ToFilePath(dir.File("Holiday/pics/b.jpg")) + "\r\n"),
+              std::string::npos);
+}

@@ -310,7 +310,10 @@ TEST(BadInputs, EachGetsItsOutcomeAndTheOpenAlbumStays) {
             });
             EXPECT_EQ(err, expected);
             ASSERT_EQ(boxes.texts().size(), 1u);
-            EXPECT_NE(boxes.texts()[0].find("(not a readable JPEG picture)"), std::string::npos);
+            EXPECT_NE(boxes.texts()[0].find(row.source == Source::Missing
+                                                ? "(the file cannot be found)"
+                                                : "(not a readable JPEG picture)"),
+                      std::string::npos);
         }
         EXPECT_EQ(Snapshot(doc), before);
     }

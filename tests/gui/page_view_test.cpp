@@ -451,7 +451,7 @@ TEST_F(PageView, PrinterRereadsPicturesAtFullSize) {
     ASSERT_TRUE(ReadJpegPicture(path.c_str(), &pixels, &item.nSrcWidth, &item.nSrcHeight, 2));
     item.pPixels = AdoptPixels(pixels);
     EXPECT_EQ(item.nSrcWidth, 51);
-    std::strcpy(item.szPath, path.c_str());
+    item.szPath = path;
     item.rcSource = RECT{0, 0, 51, 38};
     item.rcPlace = RECT{0, 0, 101, 75};
 
