@@ -55,13 +55,14 @@ private:
     int m_count = 0;
 };
 
-// The pixels per inch an album records; 0 when it records none or cannot be
-// read (opening it says why).
-int RecordedPixelsPerInch(const std::string& album) {
+// What an album records of its page (nothing when it cannot be read:
+// opening it says why).
+AlbumExtras RecordedPage(const std::string& album) {
     std::string text;
-    if (ReadWholeFile(album.c_str(), MAX_ALBUM_FILE_BYTES, text) != WholeFileResult::Ok)
-        return 0;
-    return ParseAlbumText(text).extras.nPixelsPerInch;
+    if (album.empty() ||
+        ReadWholeFile(album.c_str(), MAX_ALBUM_FILE_BYTES, text) != WholeFileResult::Ok)
+        return {};
+    return ParseAlbumText(text).extras;
 }
 
 // Before an export or a print: the missing pictures, whose places are left
@@ -100,11 +101,13 @@ bool PrintAsAsked(CZelbrinDoc& doc, const HeadlessPage& page, const CommandLine&
 int RunBatch(const CommandLine& cl) {
     StderrMessages messages;
     // The same page on every machine: --ppi, else the album's own resolution,
-    // else a fixed one (there is no screen to ask).
-    int ppi = cl.ppi;
-    if (!ppi && !cl.album.empty())
-        ppi = RecordedPixelsPerInch(cl.album);
-    const HeadlessPage page = MeasureHeadlessPage(ppi ? ppi : kBatchPixelsPerInch);
+    // else a fixed one (there is no screen to ask); the album's recorded page,
+    // else the printer's.
+    const AlbumExtras recorded = RecordedPage(cl.album);
+    const int ppi = cl.ppi ? cl.ppi : recorded.nPixelsPerInch;
+    const HeadlessPage page =
+        MeasureHeadlessPage(ppi ? ppi : kBatchPixelsPerInch, recorded.fPageWidthInches,
+                            recorded.fPageHeightInches);
     CHeadlessView view(page);
     CZelbrinDoc doc;
     doc.SetAlbumView(&view);

@@ -11,12 +11,18 @@
 #include <cstdio>
 #include <memory>
 
-HeadlessPage MeasureHeadlessPage(int fixedPpi) {
+HeadlessPage MeasureHeadlessPage(int fixedPpi, float fRecordedWidthInches,
+                                 float fRecordedHeightInches) {
     HeadlessPage page;
-    CPrinterDC printer(&AfxGetAppPrinter());
     PageGeometry geometry;
-    PageFromPrinter(printer.GetDeviceCaps(HORZRES), printer.GetDeviceCaps(VERTRES),
-                    printer.GetDeviceCaps(LOGPIXELSX), geometry);
+    if (fRecordedWidthInches > 0.0f && fRecordedHeightInches > 0.0f) {
+        geometry.fWidthInches = fRecordedWidthInches;
+        geometry.fHeightInches = fRecordedHeightInches;
+    } else {
+        CPrinterDC printer(&AfxGetAppPrinter());
+        PageFromPrinter(printer.GetDeviceCaps(HORZRES), printer.GetDeviceCaps(VERTRES),
+                        printer.GetDeviceCaps(LOGPIXELSX), geometry);
+    }
     page.nPrinterDpi = geometry.nPrinterDpi;
     page.fWidthInches = geometry.fWidthInches;
     page.fHeightInches = geometry.fHeightInches;

@@ -8,9 +8,9 @@
 
 class CZelbrinDoc;
 
-// The editor's page without its window: the application printer's page in
-// inches, the view's pixels per inch (fixedPpi, or from the screen's height)
-// and the client area those give.
+// The editor's page without its window: the page in inches (an album's
+// recorded page, else the application printer's), the view's pixels per inch
+// (fixedPpi, or from the screen's height) and the client area those give.
 struct HeadlessPage {
     int nPrinterDpi = 0;
     float fWidthInches = 0.0f;
@@ -19,7 +19,10 @@ struct HeadlessPage {
     int nClientWidth = 0;
     int nClientHeight = 0;
 };
-HeadlessPage MeasureHeadlessPage(int fixedPpi);
+// The printer is asked only when recordedWidth or recordedHeight is not
+// positive (an album that records no page).
+HeadlessPage MeasureHeadlessPage(int fixedPpi, float fRecordedWidthInches = 0.0f,
+                                 float fRecordedHeightInches = 0.0f);
 
 // The document's view on a headless page: its size places new pictures and
 // fits slots; there is nothing to repaint.

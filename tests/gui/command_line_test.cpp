@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 #include "view/zelbrin_view.h"
 
+#include <QImage>
 #include <QProcess>
 
 #include <cstring>
@@ -117,12 +118,15 @@ TEST(CommandLineParse, ExportSizeFollowsTheDialogsLinking) {
 }
 
 // Runs the program; returns its exit code, with its error output in err.
-int RunZelbrin(const QStringList& args, QString& err, const std::string& folder = {}) {
+int RunZelbrin(const QStringList& args, QString& err, const std::string& folder = {},
+               const QStringList& environment = {}) {
     QProcess p;
     if (!folder.empty())
         p.setWorkingDirectory(QString::fromStdString(folder));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const QString& setting : environment)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     p.setProcessEnvironment(env);
     p.start(ZELBRIN_EXE, args);
     if (!p.waitForFinished(60000)) {
@@ -368,4 +372,32 @@ TEST(CommandLineRun, MissingPicturesLeaveTheirPlacesBlankAndFailTheRun) {
     EXPECT_GT(px[(50 * w + 50) * 3], 150);      // the picture that is here
     EXPECT_GT(px[(50 * w + 200) * 3 + 1], 245); // white where the missing one is
     std::free(px);
+}
+
+// An album that records its page lays out the same whatever the locale's
+// paper or the printer: its exports are byte for byte the same.
+TEST(CommandLineRun, AnAlbumsRecordedPageExportsTheSameEverywhere) {
+    TempDir dir;
+    MakeJpeg(dir.File("a.jpg"), 400, 300);
+    WriteFileBytes(dir.File("page.alb"), "4\r\n1\r\n0 200 150\r\na.jpg\r\na.jpg\r\n"
+                                         "10 10 160 210\r\n0 0 150 200\r\nOrientation 1\r\n"
+                                         "PixelsPerInch 50\r\nPageInches 7.000 9.500\r\n");
+    const QStringList machines[] = {
+        {"LANG=C", "LC_ALL=C", "PRINTER=ZelbrinTestPDF"},
+        {"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8", "PRINTER=ZelbrinTestRefusing"},
+        {"LANG=en_US.UTF-8", "LC_ALL=", "PRINTER=NoSuchQueue"},
+    };
+    std::vector<std::string> exports;
+    for (const QStringList& machine : machines) {
+        const std::string out = dir.File("page" + std::to_string(exports.size()) + ".jpg");
+        QString err;
+        ASSERT_EQ(RunZelbrin({"--export-jpeg", QString::fromStdString(out), "page.alb"}, err,
+                             dir.path(), machine),
+                  0)
+            << err.toStdString();
+        exports.push_back(ReadFileBytes(out));
+    }
+    EXPECT_EQ(QImage(QString::fromStdString(dir.File("page0.jpg"))).size(), QSize(350, 475));
+    EXPECT_EQ(exports[1], exports[0]);
+    EXPECT_EQ(exports[2], exports[0]);
 }
