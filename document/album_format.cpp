@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -186,10 +187,19 @@ void ReadOrientations(const std::string& values, const std::vector<AlbumRecord>&
 
 void ReadExtras(LineReader& lines, const std::vector<AlbumRecord>& records, AlbumExtras& extras) {
     std::string line;
+    std::set<std::string> seen;
     while (lines.Next(line)) {
         const std::size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
         const std::string values = space == std::string::npos ? "" : line.substr(space);
+        const bool known = key == kPixelsPerInchKey || key == kPageInchesKey ||
+                           key == kOrientationKey || key == kRecoveredAlbumKey;
+        if (!known) {
+            extras.unknownLines.push_back(line);
+            continue;
+        }
+        if (!seen.insert(key).second)
+            continue; // the first line of a key counts
         long long ppi = 0;
         float inches[2];
         if (key == kPixelsPerInchKey &&
@@ -315,5 +325,7 @@ std::string FormatAlbumText(const std::vector<AlbumRecord>& records, const Album
     if (!extras.recoveredAlbum.empty() &&
         extras.recoveredAlbum.find_first_of("\r\n") == std::string::npos)
         AppendLine(out, std::string(kRecoveredAlbumKey) + " " + extras.recoveredAlbum);
+    for (const std::string& line : extras.unknownLines)
+        AppendLine(out, line);
     return out;
 }

@@ -27,8 +27,10 @@ struct AlbumRecord {
 
 // What an album records after its last record, where a version-4 reader
 // stops reading: one line each, a key and its values ("PixelsPerInch 87",
-// "PageInches 7.500 10.000"). Unknown keys and values out of range are
-// ignored, so a later addition needs no new format.
+// "PageInches 7.500 10.000"). Lines of unknown keys are kept and written
+// back after the known ones; values out of range are ignored; of a key given
+// more than once the first line counts and the others are dropped. So a
+// later addition needs no new format.
 struct AlbumExtras {
     int nPixelsPerInch = 0;        // the resolution of every rcPlace; 0: not recorded
     float fPageWidthInches = 0.0f; // the page when the album was saved; 0: not recorded
@@ -41,6 +43,8 @@ struct AlbumExtras {
     // A recovery copy's "RecoveredAlbum <path>": the album it is a copy of
     // (empty for an untitled page, or in an album itself).
     std::string recoveredAlbum;
+    // The lines of keys this version does not know, in their order.
+    std::vector<std::string> unknownLines;
 };
 
 enum class AlbumRefusal { None, Malformed, WrongVersion };

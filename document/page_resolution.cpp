@@ -71,6 +71,8 @@ void CZelbrinDoc::MarkSlotsHoldingPictures() {
 
 AlbumExtras CZelbrinDoc::ExtrasOfView() const {
     AlbumExtras extras;
+    // What a newer version recorded goes back as it came.
+    extras.unknownLines = m_openedExtras.unknownLines;
     if (m_pView) {
         extras.nPixelsPerInch = m_pView->GetPixelsPerInch();
         m_pView->GetPageInches(extras.fPageWidthInches, extras.fPageHeightInches);

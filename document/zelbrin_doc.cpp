@@ -128,6 +128,7 @@ BOOL CZelbrinDoc::OnNewDocument() {
     DeleteAllItems();
     ClearSlotsUsed();
     ClearHistory();
+    m_openedExtras = AlbumExtras{};
     if (!m_bFirstNew && m_pView)
         m_pView->RedrawPage();
     m_bFirstNew = 0;

@@ -92,6 +92,12 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
         return true;
     for (const AlbumRecord& record : first.records)
         DragItem(record.item);
+    // The orientations that count and the reason they are ignored never
+    // come together (a key given twice counts once).
+    if (!first.extras.orientations.empty() && !first.extras.orientationProblem.empty()) {
+        failure = "orientations are kept although they are said to be ignored";
+        return false;
+    }
     // The writer writes a nameless font as Arial; a record read from a file
     // always has a name, so the round trip is exact.
     const std::string written = FormatAlbumText(first.records, first.extras);
@@ -106,6 +112,10 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
         std::fabs(x.fPageWidthInches - y.fPageWidthInches) > 0.001f ||
         std::fabs(x.fPageHeightInches - y.fPageHeightInches) > 0.001f) {
         failure = "the resolution or page size changed in a write and read";
+        return false;
+    }
+    if (x.unknownLines != y.unknownLines) {
+        failure = "lines of unknown keys changed in a write and read";
         return false;
     }
     if (second.records.size() != first.records.size()) {

@@ -252,3 +252,38 @@ TEST_F(Turned, ManyTurnsHoldAtMostTwoPictureBuffers) {
     // 100 turns, 14 of them to the left: 72 net quarter turns right.
     EXPECT_EQ(doc.GetLastItem().pPixels, start.pPixels);
 }
+
+// Lines after the records: a key given twice counts once (its first line),
+// and the message agrees with what the page shows; keys this version does
+// not know are written back, in their order, after the known ones.
+TEST_F(Turned, TrailingLinesFirstKeyCountsAndUnknownKeysAreKept) {
+    const struct {
+        const char* lines;
+        int orientation; // of the picture as opened
+        bool ignoredSaid;
+    } cases[] = {
+        {"Orientation\r\nOrientation 6\r\n", 1, true},
+        {"Orientation 6\r\nOrientation\r\n", 6, false},
+        {"Orientation 6\r\nOrientation 8\r\n", 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        WriteFileBytes(dir.File("twice.alb"), records + c.lines);
+        const std::string err = CaptureStderr(
+            dir, [&] { ASSERT_TRUE(doc.OnOpenDocument(dir.File("twice.alb").c_str())); });
+        EXPECT_EQ(Picture().nOrientation, c.orientation);
+        EXPECT_EQ(err.find("orientations are ignored") != std::string::npos, c.ignoredSaid) << err;
+    }
+    const std::string newer = "Pages 3\r\nPageTitle 2 Beach, 2024\r\nOrientation 8\r\n";
+    WriteFileBytes(dir.File("newer.alb"),
+                   records + "Pages 3\r\nOrientation 6\r\nPageTitle 2 Beach, 2024\r\n");
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("newer.alb").c_str()));
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("newer.alb")));
+    const std::string saved = ReadFileBytes(dir.File("newer.alb"));
+    EXPECT_EQ(saved.substr(saved.size() - 34), "Pages 3\r\nPageTitle 2 Beach, 2024\r\n");
+    EXPECT_NE(saved.find("Orientation 6\r\n"), std::string::npos);
+    // A new page starts without them.
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("new.alb")));
+    EXPECT_EQ(ReadFileBytes(dir.File("new.alb")).find("Pages"), std::string::npos);
+}

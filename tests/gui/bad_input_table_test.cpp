@@ -207,21 +207,6 @@ std::string Snapshot(const CZelbrinDoc& doc) {
            std::to_string(doc.m_bAlbumModified) + "|" + std::to_string(doc.m_nSlotCount);
 }
 
-// Runs f with stderr going into a file; returns what was written.
-template <class F> std::string CaptureStderr(const TempDir& dir, F f) {
-    std::fflush(stderr);
-    const std::string path = dir.File("stderr.txt");
-    const int saved = dup(2);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    dup2(fileno(out), 2);
-    f();
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    std::fclose(out);
-    return ReadFileBytes(path);
-}
-
 std::string FirstLine(const QString& text) {
     return text.section('\n', 0, 0).toStdString();
 }

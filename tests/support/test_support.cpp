@@ -22,6 +22,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <unistd.h>
+
 #include <jpeglib.h>
 
 namespace fs = std::filesystem;
@@ -274,4 +276,18 @@ void WriteJpegWithExif(const std::string& path, const unsigned char* rgb, int w,
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
     std::fclose(f);
+}
+
+std::string CaptureStderr(const TempDir& dir, const std::function<void()>& f) {
+    std::fflush(stderr);
+    const std::string path = dir.File("stderr.txt");
+    const int saved = dup(2);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    dup2(fileno(out), 2);
+    f();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(out);
+    return ReadFileBytes(path);
 }

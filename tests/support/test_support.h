@@ -4,6 +4,7 @@
 
 #include "platform/win/wintypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,3 +98,6 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 std::vector<std::string> FilesIn(const std::string& folder);
+
+// Runs f with stderr going into a file in dir; returns what was written.
+std::string CaptureStderr(const TempDir& dir, const std::function<void()>& f);
