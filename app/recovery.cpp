@@ -64,12 +64,18 @@ CRecovery::CRecovery(CZelbrinDoc* pDoc) : m_pDoc(pDoc) {
         Folder() + "/" + std::to_string(getpid()) + "-" + std::to_string(NowMs());
     m_copy = stem + ".alb";
     m_lock = TakeLock(m_copy + ".lock");
+    // A saved page's copy goes before the save returns: a crash just after
+    // must not offer it as unsaved work.
+    if (m_pDoc)
+        m_pDoc->SetSavedHandler([this] { Remove(); });
     connect(&m_timer, &QTimer::timeout, this, [this] { Update(); });
     m_timer.start(kLookMs);
 }
 
 CRecovery::~CRecovery() {
     m_timer.stop();
+    if (m_pDoc)
+        m_pDoc->SetSavedHandler(nullptr);
     Remove();
     if (m_lock >= 0) {
         close(m_lock);
@@ -107,12 +113,36 @@ void CRecovery::Update() {
     }
 }
 
+namespace {
+
+// Whether the album's file on disk was written after the copy: the copy
+// then holds nothing that was not saved.
+bool SavedAfter(const std::string& album, const std::string& copy) {
+    std::error_code ec1, ec2;
+    const auto albumTime = fs::last_write_time(album, ec1);
+    const auto copyTime = fs::last_write_time(copy, ec2);
+    return !album.empty() && !ec1 && !ec2 && albumTime > copyTime;
+}
+
+} // namespace
+
 void CRecovery::OfferLeftCopies() {
     std::error_code ec;
-    std::vector<std::string> copies;
-    for (const auto& e : fs::directory_iterator(Folder(), ec))
-        if (e.path().extension() == ".alb" && e.path().string() != m_copy)
-            copies.push_back(e.path().string());
+    std::vector<std::string> copies, locks;
+    for (const auto& e : fs::directory_iterator(Folder(), ec)) {
+        const std::string path = e.path().string();
+        if (e.path().extension() == ".alb" && path != m_copy)
+            copies.push_back(path);
+        else if (e.path().extension() == ".lock" &&
+                 !fs::exists(fs::path(e.path()).replace_extension(), ec))
+            locks.push_back(path);
+    }
+    // Locks without a copy, left by editors that stopped: the ones nobody holds go.
+    for (const std::string& stale : locks)
+        if (const int lock = TakeLock(stale); lock >= 0) {
+            std::remove(stale.c_str());
+            close(lock);
+        }
     std::sort(copies.begin(), copies.end());
     for (const std::string& copy : copies) {
         // A living editor holds its lock; so does one offering the same copy.
@@ -122,15 +152,22 @@ void CRecovery::OfferLeftCopies() {
         std::string text;
         ReadWholeFile(copy.c_str(), MAX_ALBUM_FILE_BYTES, text);
         const std::string album = ParseAlbumText(text).extras.recoveredAlbum;
-        const std::string question =
-            AfxFormatString2("Zelbrin was closed without saving the changes to %1. Recover them?",
-                             album.empty() ? "Untitled" : album);
-        const bool recover = AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES &&
-                             m_pDoc->OpenRecoveryCopy(copy.c_str());
-        std::remove(copy.c_str());
-        close(lock);
+        bool keep = false, recovered = false;
+        if (!SavedAfter(album, copy)) {
+            const std::string question = AfxFormatString2(
+                "Zelbrin was closed without saving the changes to %1. Recover them?",
+                album.empty() ? "Untitled" : album);
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                // A copy that does not open stays for another try.
+                recovered = m_pDoc->OpenRecoveryCopy(copy.c_str());
+                keep = !recovered;
+            }
+        }
+        if (!keep)
+            std::remove(copy.c_str());
         std::remove((copy + ".lock").c_str());
-        if (recover)
+        close(lock);
+        if (recovered)
             return;
     }
 }

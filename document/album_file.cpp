@@ -219,6 +219,8 @@ BOOL CZelbrinDoc::WriteAlbumFile() {
     m_bAlbumModified = 0;
     m_bHasFile = 1;
     MarkSaved();
+    if (m_onSaved)
+        m_onSaved();
     return TRUE;
 }
 
@@ -238,5 +240,6 @@ BOOL CZelbrinDoc::OpenRecoveryCopy(const char* path) {
     m_history.MarkUnsaved();
     m_bAlbumModified = 1;
     SetModifiedFlag(TRUE);
+    SettleOpenedPage();
     return TRUE;
 }

@@ -88,6 +88,10 @@ void CZelbrinDoc::TakeOpenedAlbum() {
     m_bAlbumModified = 0;
     if (m_pShell)
         m_pShell->AddToRecentFileList(m_szAlbumPath);
+    SettleOpenedPage();
+}
+
+void CZelbrinDoc::SettleOpenedPage() {
     // The pictures the album brings take their slots: Open Image fills the others.
     ClearSlotsUsed();
     MarkSlotsHoldingPictures();

@@ -7,6 +7,7 @@
 #include "document/page_item.h"
 #include "platform/win/document.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,9 @@ public:
     // Replaces the page with the album read from path; see album_file.cpp.
     BOOL OnOpenDocument(const char* path) override;
     // Writes the album to m_szAlbumPath; FALSE (flags untouched) on failure.
+    // onSaved runs after every write that succeeded.
     BOOL WriteAlbumFile();
+    void SetSavedHandler(std::function<void()> onSaved) { m_onSaved = std::move(onSaved); }
     // Sets m_szAlbumPath to path made absolute against the working folder now;
     // FALSE when that does not fit the field.
     BOOL SetAlbumPath(const char* path);
@@ -199,6 +202,9 @@ private:
     BOOL AskToSave();
     // Takes a successfully opened album as the document's file.
     void TakeOpenedAlbum();
+    // What follows every opening of a page from a file: its pictures take
+    // their slots, and items off a page of other inches are offered back.
+    void SettleOpenedPage();
     // Inserts the pictures in order (decoded in parallel), noting the files
     // that could not be inserted.
     void InsertPictureFiles(const std::vector<std::string>& paths);
@@ -232,6 +238,7 @@ private:
     void AppendPicture(const std::string& absolutePath, unsigned char* pixels, int w, int h,
                        int orientation);
 
+    std::function<void()> m_onSaved;
     std::vector<std::string> m_failedInserts;
     CDocumentShell* m_pShell = nullptr;
     bool ValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < GetItemCount(); }

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/recovery.h"
 #include "app/zelbrin_app.h"
+#include "document/album_paths.h"
 #include "document/zelbrin_doc.h"
 #include "render/page_export.h"
 #include "platform/qt/file_dialog.h"
@@ -29,6 +30,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -414,6 +416,19 @@ void Answer(const char* button) {
     });
 }
 
+// Answers the next modal dialogs in turn, each with the button named.
+void AnswerInTurn(std::vector<const char*> buttons) {
+    if (buttons.empty())
+        return;
+    OnNextModal([buttons](QDialog* box) {
+        AnswerInTurn({buttons.begin() + 1, buttons.end()});
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->text().remove('&') == buttons[0])
+                return b->click();
+        box->reject();
+    });
+}
+
 } // namespace
 
 // A modified page is copied to the state folder; saving removes the copy.
@@ -425,7 +440,7 @@ TEST_F(Editor, AModifiedPageIsCopiedForRecoveryUntilSaved) {
     ASSERT_TRUE(CopiesBecome(1));
     EXPECT_NE(ReadFileBytes(RecoveryCopies()[0]).find("a.jpg"), std::string::npos);
     ASSERT_TRUE(Doc().SaveAlbumAs(dir.File("trip.alb")));
-    EXPECT_TRUE(CopiesBecome(0));
+    EXPECT_TRUE(RecoveryCopies().empty()); // gone before the save returns
     // A second editor keeps a copy of its own and leaves the first's alone.
     CZelbrinDoc other;
     other.OnNewDocument();
@@ -464,4 +479,41 @@ TEST_F(Editor, ALeftCopyIsOfferedAtTheNextStart) {
         ASSERT_TRUE(Doc().WriteAlbumFile());
         EXPECT_NE(ReadFileBytes(dir.File("trip.alb")).find("a.jpg"), std::string::npos);
     }
+}
+
+// Edges of recovery: a copy that does not open stays for another try, locks
+// left without a copy go, a copy older than its album's file is not offered,
+// and a recovered page's pictures take their slots.
+TEST_F(Editor, RecoveryKeepsWhatItCannotOpenAndOffersOnlyUnsavedWork) {
+    const std::string folder = CRecovery::Folder();
+    fs::create_directories(folder);
+    WriteFileBytes(folder + "/1-1.alb.lock", "");
+    WriteFileBytes(folder + "/2-2.alb", "4\r\n3\r\n");
+    AnswerInTurn({"Yes", "OK"});
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(FileExists(folder + "/2-2.alb"));
+    EXPECT_FALSE(FileExists(folder + "/1-1.alb.lock"));
+    int h = 0, w = 0;
+    View().GetClientExtent(h, w);
+    Stop();
+    fs::remove(folder + "/2-2.alb");
+
+    // A picture in the first of the six slots, in a copy of each album.
+    const auto copyOf = [&](const std::string& album) {
+        return "4\r\n1\r\n0 400 300\r\na.jpg\r\n" + ToFilePath(dir.File("a.jpg")) + "\r\n" +
+               std::to_string(h / 6 - 10) + " " + std::to_string(w / 4 - 10) + " " +
+               std::to_string(h / 6 + 10) + " " + std::to_string(w / 4 + 10) +
+               "\r\n0 0 300 400\r\nRecoveredAlbum " + album + "\r\n";
+    };
+    WriteFileBytes(folder + "/3-3.alb", copyOf(dir.File("saved.alb")));
+    WriteFileBytes(dir.File("saved.alb"), "4\r\n0\r\n");
+    fs::last_write_time(dir.File("saved.alb"),
+                        fs::last_write_time(folder + "/3-3.alb") + std::chrono::seconds(2));
+    WriteFileBytes(folder + "/4-4.alb", copyOf(dir.File("trip.alb")));
+    Answer("Yes");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(RecoveryCopies().empty());
+    EXPECT_EQ(std::string(Doc().m_szAlbumPath), dir.File("trip.alb"));
+    ASSERT_EQ(Doc().GetItemCount(), 1);
+    EXPECT_EQ(Doc().m_slots[0].bUsed, 1);
 }
