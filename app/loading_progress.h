@@ -6,8 +6,8 @@ class CFrameWnd;
 
 // Shows the progress of picture decoding in frame from now on (null: nowhere).
 void ShowPictureLoadingIn(CFrameWnd* frame);
-// Whether pictures are being loaded now (user input waits until they are).
+// Whether pictures are being loaded now (user input is dropped meanwhile).
 bool PicturesLoading();
 // The window is closed (asking about unsaved changes as ever) once the
-// pictures being loaded are in.
+// pictures being loaded are in and no message is up.
 void CloseWhenPicturesLoaded();

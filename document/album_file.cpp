@@ -123,6 +123,8 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
         AppendItem(item);
     ClearHistory();
     SetAlbumPath(path);
+    // The window names the album while its pictures arrive.
+    SetTitle(FileTitleOf(path));
     // Places recorded at another resolution keep their inches on this view.
     m_openedExtras = parsed.extras;
     ConvertPlacesToView(parsed.extras.nPixelsPerInch);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -516,4 +517,43 @@ TEST_F(Editor, RecoveryKeepsWhatItCannotOpenAndOffersOnlyUnsavedWork) {
     EXPECT_EQ(std::string(Doc().m_szAlbumPath), dir.File("trip.alb"));
     ASSERT_EQ(Doc().GetItemCount(), 1);
     EXPECT_EQ(Doc().m_slots[0].bUsed, 1);
+}
+
+// A close asked for while an album's pictures load is carried out once they
+// are in and the message about a missing one is answered; meanwhile the
+// window already names the album.
+TEST_F(Editor, ACloseDuringLoadingIsHonouredAfterTheMessages) {
+    std::string records;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".jpg";
+        if (i != 5)
+            MakeJpeg(dir.File(name), 1600, 1200);
+        records += "0 800 600\r\n" + name + "\r\n" + ToFilePath(dir.File(name)) +
+                   "\r\n0 0 60 80\r\n0 0 600 800\r\n";
+    }
+    WriteFileBytes(dir.File("trip.alb"), "4\r\n12\r\n" + records);
+    QString titleWhileLoading;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+        auto* bar = frame ? frame->findChild<CStatusBar*>() : nullptr;
+        if (!bar || bar->GetMessageText().rfind("Loading", 0) != 0)
+            return;
+        titleWhileLoading = frame->windowTitle();
+        QCoreApplication::postEvent(frame, new QCloseEvent);
+        watch.stop();
+    });
+    watch.start(0);
+    bool openUnderMessage = false;
+    OnNextModal([&](QDialog* box) { // the missing picture
+        openUnderMessage = app->GetMainFrame()->isVisible();
+        ClickOk(box);
+    });
+    ASSERT_TRUE(Start({dir.File("trip.alb")}));
+    EXPECT_TRUE(titleWhileLoading.startsWith("trip")) << titleWhileLoading.toStdString();
+    EXPECT_TRUE(openUnderMessage);
+    QPointer<QWidget> frame(&Frame());
+    for (int i = 0; i < 40 && frame && frame->isVisible(); ++i)
+        QTest::qWait(50);
+    EXPECT_TRUE(!frame || !frame->isVisible());
 }
