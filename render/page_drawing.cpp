@@ -336,9 +336,10 @@ void CPageDrawing::DrawPage(CDC* pDC, float fScale) {
 void CPageDrawing::BeginPrinting() {
     if (m_nPrinting++ > 0 || !m_pDoc)
         return;
+    // Only what is drawn: a placeholder prints blank, whatever its file.
     std::vector<int> orientations;
     for (int i : m_pDoc->GetDrawingOrder())
-        if (m_pDoc->ItemAt(i).nKind == ITEM_PICTURE) {
+        if (m_pDoc->ItemAt(i).nKind == ITEM_PICTURE && !IsPlaceholder(m_pDoc->ItemAt(i))) {
             m_printPaths.push_back(PrintSourcePath(m_pDoc->ItemAt(i), m_pDoc));
             orientations.push_back(PictureOrientation(m_pDoc->ItemAt(i)));
         }

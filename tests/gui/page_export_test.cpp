@@ -2,6 +2,8 @@
 // format and the failures.
 #include "document/zelbrin_doc.h"
 #include "imaging/jpeg_reader.h"
+#include "imaging/picture_decoder.h"
+#include "render/headless_page.h"
 #include "render/page_export.h"
 #include "support/test_support.h"
 #include "support/view_fixture.h"
@@ -203,4 +205,34 @@ TEST_F(Export, EnlargedPicturesComeFromTheirFullSizePixels) {
     // Source columns 6 and 7 (black, white) are target columns 60-69 and 70-79.
     EXPECT_GT(green(75) - green(65), 100);
     std::free(out);
+}
+
+// A print job decodes ahead only the pictures it draws: a placeholder whose
+// file has come back prints blank and is not decoded, so the decoder holds
+// just the two pictures drawn, the first of them large enough to be awaited.
+TEST(PrintDecodeAhead, QueuesOnlyThePicturesDrawn) {
+    TempDir dir;
+    MakeJpeg(dir.File("big.jpg"), 4800, 3600);
+    MakeJpeg(dir.File("small.jpg"), 80, 60);
+    std::string records = "4\r\n3\r\n";
+    for (const char* name : {"back.jpg", "big.jpg", "small.jpg"})
+        records +=
+            std::string("0 40 30\r\n") + name + "\r\n" + name + "\r\n0 0 30 40\r\n0 0 30 40\r\n";
+    WriteFileBytes(dir.File("page.alb"), records + "PageInches 8.000 10.000\r\n");
+    CZelbrinDoc doc;
+    CHeadlessView view(MeasureHeadlessPage(96, 8.0f, 10.0f));
+    doc.SetAlbumView(&view);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
+    MakeJpeg(dir.File("back.jpg"), 80, 60);
+    std::vector<std::size_t> totals;
+    SetPictureWaitHook([&](std::size_t, std::size_t total) { totals.push_back(total); });
+    std::string error, notes;
+    const bool printed = PrintAlbumWithoutWindow(doc, MeasureHeadlessPage(96, 8.0f, 10.0f),
+                                                 dir.File("page.pdf"), error, notes);
+    SetPictureWaitHook({});
+    ASSERT_TRUE(printed) << error;
+    ASSERT_FALSE(totals.empty());
+    for (std::size_t total : totals)
+        EXPECT_EQ(total, 2u);
 }
