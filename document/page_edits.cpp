@@ -8,6 +8,7 @@
 #include "document/fixed_text.h"
 #include "document/slot_fit.h"
 #include "document/zelbrin_doc.h"
+#include "geometry/mouse_math.h"
 #include "platform/win/cmdtarget.h"
 
 #include <algorithm>
@@ -187,6 +188,16 @@ BOOL CZelbrinDoc::RotateSelected(int quarterTurns) {
     item.rcPlace.right = static_cast<LONG>(item.rcPlace.left + h);
     item.rcPlace.top = CentredStart(static_cast<long long>(p.top) + p.bottom, w, roundUp);
     item.rcPlace.bottom = static_cast<LONG>(item.rcPlace.top + w);
+    // Kept on the page as a drag keeps it.
+    int ch = 0, cw = 0;
+    if (m_pView)
+        m_pView->GetClientExtent(ch, cw);
+    if (cw > 0 && ch > 0) {
+        const RECT& r = item.rcPlace;
+        item.rcPlace =
+            MovePlace(r.left, r.top, SaturatedDifference(r.right, r.left),
+                      SaturatedDifference(r.bottom, r.top), MoveLimits{cw, ch, false, 0, 0, 0, 0});
+    }
     SetLastItem(item);
     EndEdit();
     return TRUE;

@@ -144,6 +144,12 @@ void CZelbrinView::OnUpdateFindMissingPictures(CCmdUI* pCmdUI) {
     pCmdUI->Enable(doc && doc->HasPlaceholders());
 }
 
+void CZelbrinView::OnUpdateRotate(CCmdUI* pCmdUI) {
+    const CZelbrinDoc* doc = GetDocument();
+    pCmdUI->Enable(doc && doc->GetItemCount() > 0 && doc->GetLastItem().nKind == ITEM_PICTURE &&
+                   doc->GetLastItem().pPixels);
+}
+
 void CZelbrinView::OnUpdateSendToBack(CCmdUI* pCmdUI) {
     const CZelbrinDoc* doc = GetDocument();
     pCmdUI->Enable(doc && doc->GetItemCount() > 0 && doc->GetLastItem().nKind == ITEM_PICTURE);

@@ -98,7 +98,9 @@ public:
     void OnSnapToGrid();
     void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
     void OnSendToBack();
-    // Enabled while a picture is selected (Send To Back, Rotate Left and Right).
+    // Enabled while a picture with pixels is selected (Rotate Left and Right).
+    void OnUpdateRotate(CCmdUI* pCmdUI);
+    // Enabled while a picture is selected (Send To Back).
     void OnUpdateSendToBack(CCmdUI* pCmdUI);
     void OnRotateLeft();
     void OnRotateRight();

@@ -196,7 +196,7 @@ TEST_F(Turned, ANewPictureTakesItsFilesOrientationAndAlbumsKeepIt) {
 TEST_F(Turned, QuarterTurnsKeepTheCentreAndUndoEachOther) {
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     PageItem item = doc.GetLastItem();
-    item.rcPlace = RECT{11, 20, 211, 171}; // 200 x 151, an odd centre
+    item.rcPlace = RECT{11, 120, 211, 271}; // 200 x 151, an odd centre
     item.rcSource = RECT{10, 5, 150, 120};
     doc.SetLastItem(item);
     const PageItem start = doc.GetLastItem();
@@ -205,7 +205,7 @@ TEST_F(Turned, QuarterTurnsKeepTheCentreAndUndoEachOther) {
     EXPECT_EQ(right.rcPlace.right - right.rcPlace.left, 151);
     EXPECT_EQ(right.rcPlace.bottom - right.rcPlace.top, 200);
     EXPECT_LE(std::abs((right.rcPlace.left + right.rcPlace.right) - (11 + 211)), 1);
-    EXPECT_LE(std::abs((right.rcPlace.top + right.rcPlace.bottom) - (20 + 171)), 1);
+    EXPECT_LE(std::abs((right.rcPlace.top + right.rcPlace.bottom) - (120 + 271)), 1);
     EXPECT_EQ(right.nOrientation, 6);
     EXPECT_EQ(doc.UndoName(), "Rotate Right");
     ASSERT_TRUE(doc.RotateSelected(-1));

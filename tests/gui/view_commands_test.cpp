@@ -175,3 +175,26 @@ TEST_F(ViewCommands, GridlineSpacingRefitsThePage) {
 }
 
 } // namespace
+
+// Rotate acts on a picture with pixels only, and a turn near the page's edge
+// keeps the picture on the page, as a drag does.
+TEST_F(ViewCommands, RotateIsForPicturesWithPixelsAndStaysOnThePage) {
+    int h = 0, w = 0;
+    view->GetClientExtent(h, w);
+    PageItem placeholder = Picture(RECT{0, 0, 40, 40});
+    placeholder.pPixels.reset();
+    const struct {
+        PageItem item;
+        bool enabled;
+    } cases[] = {{TextItem("T", RECT{0, 0, 40, 40}), false},
+                 {placeholder, false},
+                 {Picture(RECT{w - 120, h - 60, w, h}), true}};
+    for (const auto& c : cases) {
+        doc.AppendItem(c.item);
+        EXPECT_EQ(State(ID_ROTATE_RIGHT).m_bEnabled, c.enabled);
+        EXPECT_EQ(State(ID_ROTATE_LEFT).m_bEnabled, c.enabled);
+    }
+    ASSERT_TRUE(Run(ID_ROTATE_RIGHT));
+    // The centre stays across; the bottom comes up onto the page.
+    EXPECT_EQ(doc.GetLastItem().rcPlace, (RECT{w - 90, h - 120, w - 30, h}));
+}
