@@ -1,5 +1,9 @@
 #include "app/document_shell_qt.h"
 
+#include <QProgressDialog>
+
+#include <algorithm>
+
 #include "platform/win/afxmsgbox.h"
 
 #include "dialogs/text_item_dialog.h"
@@ -53,6 +57,28 @@ bool CDocumentShellQt::AskTemplateToOpen(std::string& path) {
 
 bool CDocumentShellQt::AskTemplateToSave(const std::string& initialName, std::string& path) {
     return AskPath(m_pOwner, false, "zbt", initialName, kTemplateFilter, path);
+}
+
+CDocumentShellQt::CDocumentShellQt(QWidget* pOwner) : m_pOwner(pOwner) {}
+
+CDocumentShellQt::~CDocumentShellQt() = default;
+
+bool CDocumentShellQt::SearchProgress(int nDone, int nAtMost) {
+    if (nDone < 0) {
+        m_pProgress.reset();
+        return true;
+    }
+    if (!m_pProgress) {
+        m_pProgress = std::make_unique<QProgressDialog>("Looking for the missing pictures...",
+                                                        "Cancel", 0, nAtMost, m_pOwner);
+        m_pProgress->setWindowTitle("Find Missing Pictures");
+        m_pProgress->setWindowModality(Qt::WindowModal);
+        m_pProgress->setAutoReset(false);
+        m_pProgress->setMinimumDuration(400);
+    }
+    // Keeps the window painted, and lets Cancel be pressed.
+    m_pProgress->setValue(std::min(nDone, nAtMost));
+    return !m_pProgress->wasCanceled();
 }
 
 bool CDocumentShellQt::AskPictureToLocate(const std::string& name, std::string& path) {

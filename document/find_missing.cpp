@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,16 +24,53 @@ std::string LastPart(const std::string& name) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// The folders to search, breadth first: folder, those below it within the
-// limits, then the folder above.
-std::vector<fs::path> SearchedFolders(const fs::path& folder) {
-    std::vector<fs::path> out;
+// The files of the folders searched, in the order they are met: each name
+// and its lower-case form lead to the first file of that name.
+class FileIndex {
+public:
+    void Add(const fs::path& dir) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec))
+                continue;
+            const std::string file = it->path().filename().string();
+            m_exact.emplace(file, it->path().string());
+            m_anyCase.emplace(Lower(file), it->path().string());
+        }
+    }
+    std::string Find(const std::string& name) const {
+        const std::string file = LastPart(name);
+        if (file.empty())
+            return {};
+        if (const auto it = m_exact.find(file); it != m_exact.end())
+            return it->second;
+        const auto it = m_anyCase.find(Lower(file));
+        return it == m_anyCase.end() ? std::string() : it->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::string> m_exact, m_anyCase;
+};
+
+} // namespace
+
+std::vector<std::string> FindPicturesNear(const std::string& folderName,
+                                          const std::vector<std::string>& names,
+                                          const SearchProgress& progress) {
+    // Breadth first: folder, those below it within the limits, then the
+    // folder above.
+    const fs::path folder = folderName.empty() ? fs::path(".") : fs::path(folderName);
+    FileIndex index;
     std::deque<std::pair<fs::path, int>> queue{{folder, 0}};
     std::error_code ec;
-    while (!queue.empty() && static_cast<int>(out.size()) < kSearchFolders) {
+    int searched = 0;
+    bool stopped = false;
+    while (!queue.empty() && searched < kSearchFolders && !stopped) {
         auto [dir, depth] = queue.front();
         queue.pop_front();
-        out.push_back(dir);
+        index.Add(dir);
+        stopped = progress && !progress(++searched);
         if (depth >= kSearchDepth)
             continue;
         for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
@@ -40,38 +78,18 @@ std::vector<fs::path> SearchedFolders(const fs::path& folder) {
             if (it->is_directory(ec) && !it->is_symlink(ec))
                 queue.emplace_back(it->path(), depth + 1);
     }
-    if (folder.has_parent_path() && folder.parent_path() != folder)
-        out.push_back(folder.parent_path());
-    return out;
-}
-
-std::string Match(const std::vector<fs::path>& folders, const std::string& name, bool anyCase) {
-    const std::string wanted = anyCase ? Lower(name) : name;
-    std::error_code ec;
-    for (const fs::path& dir : folders)
-        for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec)) {
-            const std::string file = it->path().filename().string();
-            if ((anyCase ? Lower(file) : file) == wanted && it->is_regular_file(ec))
-                return it->path().string();
-        }
-    return {};
-}
-
-std::string Find(const std::vector<fs::path>& folders, const std::string& name) {
-    const std::string file = LastPart(name);
-    if (file.empty())
-        return {};
-    std::string found = Match(folders, file, false);
-    return found.empty() ? Match(folders, file, true) : found;
-}
-
-} // namespace
-
-std::string FindPictureNear(const std::string& folder, const std::string& name) {
-    return Find(SearchedFolders(folder.empty() ? fs::path(".") : fs::path(folder)), name);
+    if (!stopped && folder.has_parent_path() && folder.parent_path() != folder) {
+        index.Add(folder.parent_path());
+        stopped = progress && !progress(++searched);
+    }
+    std::vector<std::string> found;
+    for (const std::string& name : names)
+        found.push_back(index.Find(name));
+    return found;
 }
 
 std::string FindPictureIn(const std::string& folder, const std::string& name) {
-    return Find({fs::path(folder)}, name);
+    FileIndex index;
+    index.Add(fs::path(folder));
+    return index.Find(name);
 }

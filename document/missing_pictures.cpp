@@ -47,15 +47,27 @@ int CZelbrinDoc::FindMissingPictures() {
         return 0;
     const std::string albumFolder =
         m_szAlbumPath[0] ? FolderOf(AbsolutePath(m_szAlbumPath)) : AbsolutePath(".");
-    BeginEdit("Find Missing Pictures");
-    int found = 0;
+    std::vector<int> missing;
+    std::vector<std::string> names;
     for (int i = 0; i < GetItemCount(); ++i)
         if (IsPlaceholder(ItemAt(i))) {
-            const std::string file = FindPictureNear(albumFolder, ItemAt(i).szPath);
-            found += !file.empty() && FillPlaceholder(i, file);
+            missing.push_back(i);
+            names.push_back(ItemAt(i).szPath);
         }
+    // One walk near the album for all of them, which the user may stop.
+    bool stopped = false;
+    const std::vector<std::string> near = FindPicturesNear(albumFolder, names, [&](int nDone) {
+        stopped = m_pShell && !m_pShell->SearchProgress(nDone, kSearchFolders + 1);
+        return !stopped;
+    });
+    if (m_pShell)
+        m_pShell->SearchProgress(-1, kSearchFolders + 1);
+    BeginEdit("Find Missing Pictures");
+    int found = 0;
+    for (std::size_t k = 0; k < missing.size(); ++k)
+        found += !near[k].empty() && FillPlaceholder(missing[k], near[k]);
     // The rest, one file dialog each; a chosen file's folder may hold others.
-    for (int i = 0; i < GetItemCount() && m_pShell; ++i) {
+    for (int i = 0; i < GetItemCount() && m_pShell && !stopped; ++i) {
         if (!IsPlaceholder(ItemAt(i)))
             continue;
         std::string chosen;

@@ -136,3 +136,28 @@ TEST_F(Missing, UnfoundRecordsAreSavedByteForByteAndFoundWhenTheFilesReturn) {
                   .find("pics\\b.jpg\r\n" + ToFilePath(dir.File("Holiday/pics/b.jpg")) + "\r\n"),
               std::string::npos);
 }
+
+// The folders near the album are searched once for all the missing pictures,
+// with progress told for each; stopping the search keeps what was found and
+// asks for nothing more.
+TEST_F(Missing, FindMissingPicturesSearchesEachFolderOnceAndCanBeStopped) {
+    for (int i = 0; i < 30; ++i)
+        std::filesystem::create_directories(dir.File("f" + std::to_string(i)));
+    MakeJpeg(dir.File("f29/lost.jpg"), 40, 30);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
+    EXPECT_EQ(doc.FindMissingPictures(), 1);
+    // The album's folder, its 30 folders and the folder above, each once.
+    ASSERT_EQ(shell.searched.size(), 33u);
+    EXPECT_EQ(shell.searched[31], 32);
+    EXPECT_EQ(shell.searched.back(), -1);
+    EXPECT_EQ(shell.located, std::vector<std::string>{"gone.jpg"});
+
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
+    shell.searched.clear();
+    shell.located.clear();
+    shell.stopSearchAt = 5;
+    EXPECT_EQ(doc.FindMissingPictures(), 0);
+    EXPECT_EQ(shell.searched, (std::vector<int>{1, 2, 3, 4, 5, -1}));
+    EXPECT_TRUE(shell.located.empty());
+}

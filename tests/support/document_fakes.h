@@ -73,12 +73,18 @@ public:
         return Next(locates, path);
     }
     void AddToRecentFileList(const std::string& path) override { recent.push_back(path); }
+    bool SearchProgress(int nDone, int) override {
+        searched.push_back(nDone);
+        return stopSearchAt < 0 || nDone < stopSearchAt;
+    }
 
     std::deque<std::optional<std::string>> opens, saves, templateOpens, templateSaves, locates;
     std::deque<std::optional<std::vector<std::string>>> pictures;
     std::deque<std::optional<TextItemFields>> texts;
     std::vector<std::string> initialNames, recent, located;
     std::vector<TextItemFields> shownTexts;
+    std::vector<int> searched; // the progress told of folder searches
+    int stopSearchAt = -1;     // the folder count at which the user stops a search
 
 private:
     static bool Next(std::deque<std::optional<std::string>>& q, std::string& out) {
