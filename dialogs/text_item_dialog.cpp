@@ -1,5 +1,6 @@
 #include "dialogs/text_item_dialog.h"
 
+#include "document/fixed_text.h"
 #include "document/page_item.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 const char* const CTextItemDialog::kFontNames[12] = {
@@ -127,7 +129,10 @@ void CTextItemDialog::CreateControls(QDialog& window) {
 
 void CTextItemDialog::OnInitDialog() {
     FillDlgItemText(IDC_TEXT, m_strText);
-    emit static_cast<QPlainTextEdit*>(GetDlgItem(IDC_TEXT))->textChanged();
+    auto* text = static_cast<QPlainTextEdit*>(GetDlgItem(IDC_TEXT));
+    emit text->textChanged();
+    // The text is what the dialog is for: typing goes there at once.
+    text->setFocus();
     for (int* value : {&m_nBold, &m_nItalic, &m_nUnderline}) {
         if (*value < 0 || *value > 2)
             *value = 0;
@@ -166,16 +171,35 @@ bool CTextItemDialog::ReadControls() {
     return true;
 }
 
+namespace {
+
+// The characters a user sees in text: a letter with its accents is one, and
+// so is a line break.
+long long SeenCharacters(const QString& text) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    long long n = 0;
+    while (graphemes.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+} // namespace
+
 std::string CTextItemDialog::CharactersLeftText(const std::string& typed) {
-    // As the item will hold it: UTF-8, each line break as CR LF.
-    long long used = 0;
+    // The item holds MAX_TEXT_CHARS bytes of UTF-8, each line break as CR LF:
+    // a plain letter takes one, an accented one two or more.
+    std::string held;
     for (char c : typed)
-        used += c == '\n' ? 2 : 1;
-    const long long left = MAX_TEXT_CHARS - used;
-    if (left >= 0)
-        return std::to_string(left) + " of " + std::to_string(MAX_TEXT_CHARS) + " characters left";
-    return std::to_string(-left) + " characters too many: the text is cut at " +
-           std::to_string(MAX_TEXT_CHARS);
+        held += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const long long seen = SeenCharacters(QString::fromStdString(typed));
+    if (held.size() <= MAX_TEXT_CHARS)
+        return std::to_string(seen) + " characters (room for " +
+               std::to_string(MAX_TEXT_CHARS - held.size()) + " more)";
+    const std::size_t kept = Utf8CutLength(held.data(), held.size(), MAX_TEXT_CHARS);
+    const long long keptSeen = SeenCharacters(QString::fromStdString(held.substr(0, kept)));
+    const long long over = seen - keptSeen;
+    return std::to_string(over) + (over == 1 ? " character" : " characters") +
+           " too many: the text is cut after " + std::to_string(keptSeen);
 }
 
 void CTextItemDialog::SetFields(const TextItemFields& fields) {

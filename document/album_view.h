@@ -1,6 +1,8 @@
 // What the document asks of the view that shows it.
 #pragma once
 
+struct PageItem;
+
 class CAlbumView {
 public:
     // The last item becomes the selected, floating item; the background is rebuilt.
@@ -14,6 +16,9 @@ public:
     // recorded then).
     virtual int GetPixelsPerInch() { return 0; }
     virtual void GetPageInches(float& fWidth, float& fHeight) { fWidth = fHeight = 0.0f; }
+    // The width a text item's box of nBoxHeight pixels needs to show its
+    // widest line whole; 0 when the view cannot measure text.
+    virtual int TextWidth(const PageItem& /*item*/, int /*nBoxHeight*/) { return 0; }
 
 protected:
     ~CAlbumView() = default;

@@ -312,6 +312,7 @@ void CZelbrinDoc::OnTextNew() {
 
     if (!AskTextFields(item))
         return;
+    WidenTextToFit(item);
     BeginEdit("New Text");
     AppendItem(item);
     EndEdit();

@@ -221,12 +221,29 @@ void CZelbrinDoc::SetSelectedTextColor(COLORREF cr) {
     EndEdit();
 }
 
+void CZelbrinDoc::WidenTextToFit(PageItem& item) const {
+    RECT& place = item.rcPlace;
+    const int h = SaturatedDifference(place.bottom, place.top);
+    const int need = m_pView && h > 0 ? m_pView->TextWidth(item, h) : 0;
+    const long long w = static_cast<long long>(place.right) - place.left;
+    if (need <= w)
+        return;
+    // Wider about the same centre, then onto the page as a drag keeps it.
+    const long long centre2 = static_cast<long long>(place.left) + place.right;
+    const long long left = (centre2 - need) / 2;
+    int ch = 0, cw = 0;
+    m_pView->GetClientExtent(ch, cw);
+    place = MovePlace(static_cast<int>(std::clamp<long long>(left, INT32_MIN, INT32_MAX - need)),
+                      place.top, need, h, MoveLimits{cw, ch, false, 0, 0, 0, 0});
+}
+
 BOOL CZelbrinDoc::EditTextItem(int nIndex) {
     if (!ValidIndex(nIndex) || ItemAt(nIndex).nKind != ITEM_TEXT || !m_pShell)
         return FALSE;
     PageItem item = GetItem(nIndex);
     if (!AskTextFields(item))
         return FALSE;
+    WidenTextToFit(item);
     BeginEdit("Edit Text");
     SetItem(nIndex, item);
     EndEdit();

@@ -218,6 +218,9 @@ private:
     // The Edit Text Item dialog on item's text and styles; what it says goes
     // into item and the text defaults. False when cancelled (or no shell).
     bool AskTextFields(PageItem& item);
+    // A text item's box, wider when its widest line would not fit: about the
+    // same centre, kept on the page; its height (and so its font) stays.
+    void WidenTextToFit(PageItem& item) const;
     // Converts every rcPlace from the album's recorded pixels per inch to the
     // view's, so that each item keeps its place in inches.
     void ConvertPlacesToView(int nAlbumPixelsPerInch);

@@ -9,8 +9,10 @@
 #include "platform/win/afxmsgbox.h"
 #include "geometry/page_math.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdint>
@@ -192,6 +194,21 @@ std::string TextImageKey(const PageItem& item, long long w, long long h) {
 }
 
 } // namespace
+
+int TextItemWidth(const PageItem& item, int boxHeight) {
+    CFont font;
+    font.CreateFont(-TextCharHeight(boxHeight, item.nLines), 0, 0, 0,
+                    item.bBold == 1 ? FW_BOLD : FW_NORMAL, static_cast<BYTE>(item.bItalic & 0xFF),
+                    static_cast<BYTE>(item.bUnderline & 0xFF), 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 4, item.szFontName);
+    const QFontMetrics metrics(font.Font());
+    int widest = 0;
+    for (const QString& line :
+         QString::fromUtf8(item.szText).split(QRegularExpression("\\r\\n|\\r|\\n")))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // A slanted last letter reaches past its advance.
+    return widest + (widest > 0 ? metrics.averageCharWidth() / 2 + 2 : 0);
+}
 
 bool SmoothPicturesSetting() {
     CWinApp* app = AfxGetApp();

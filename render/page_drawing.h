@@ -93,3 +93,7 @@ bool SmoothPicturesSetting();
 
 // The printing scale: printer dots per inch over view pixels per inch.
 float PrintingScale(int nPrinterDpi, int nPixelsPerInch);
+
+// The width a box of boxHeight pixels needs for the widest line of a text
+// item, drawn as the page draws it.
+int TextItemWidth(const PageItem& item, int boxHeight);

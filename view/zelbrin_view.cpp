@@ -1,6 +1,7 @@
 #include "view/zelbrin_view.h"
 
 #include "view/view_settings.h"
+#include "render/page_drawing.h"
 #include "document/zelbrin_doc.h"
 #include "platform/qt/win_app.h"
 #include "view/view_cursors.h"
@@ -84,6 +85,10 @@ ON_UPDATE_COMMAND_UI(ID_INDICATOR_PPI, OnUpdatePrintResolution)
 END_MESSAGE_MAP()
 
 void CZelbrinView::OnUpdateAlwaysEnabled(CCmdUI*) {}
+
+int CZelbrinView::TextWidth(const PageItem& item, int nBoxHeight) {
+    return TextItemWidth(item, nBoxHeight);
+}
 
 CZelbrinDoc* CZelbrinView::GetDocument() const {
     return static_cast<CZelbrinDoc*>(CView::GetDocument());

@@ -31,6 +31,7 @@ public:
     void UpdatePageLayout();
     void GetClientExtent(int& nHeight, int& nWidth) override;
     int GetPixelsPerInch() override { return m_nPixelsPerInch; }
+    int TextWidth(const PageItem& item, int nBoxHeight) override;
     void GetPageInches(float& fWidth, float& fHeight) override {
         fWidth = m_fPageWidthInches;
         fHeight = m_fPageHeightInches;

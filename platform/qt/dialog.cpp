@@ -75,8 +75,9 @@ int CDialog::DoModal() {
     m_bFilling = true;
     OnInitDialog();
     m_bFilling = false;
-    // The focus starts on the first control that takes it, its text selected.
-    for (QWidget* w : window->findChildren<QWidget*>())
+    // Unless OnInitDialog gave it to a control, the focus starts on the first
+    // control that takes it, its text selected.
+    for (QWidget* w : window->focusWidget() ? QList<QWidget*>() : window->findChildren<QWidget*>())
         if (w->property(kIdProperty).isValid() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus(Qt::TabFocusReason);
             if (auto* line = qobject_cast<QLineEdit*>(w))

@@ -43,6 +43,7 @@ protected:
     // Creates the controls in the window (the window's layout included).
     virtual void CreateControls(QDialog& window) = 0;
     // Fills the controls from the members; nothing is told of the changes.
+    // A control it gives the focus keeps it; else the first control has it.
     virtual void OnInitDialog() {}
     // Reads and checks the controls into the members; false after a refusal.
     virtual bool ReadControls() { return true; }

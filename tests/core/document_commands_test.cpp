@@ -258,6 +258,42 @@ TEST_F(Commands, NewTextItem) {
     EXPECT_EQ(std::strlen(doc.GetLastItem().szFontName), 19u);
 }
 
+// A text wider than its box widens the box about its centre, kept on the
+// page; its height, and so its font, stays.
+TEST_F(Commands, ANewOrEditedTextGetsABoxWideEnoughForIt) {
+    view.textWidthPerByte = 10; // the page is 480 wide
+    const std::string wide(60, 'w');
+    const struct {
+        std::string text;
+        RECT place;
+    } cases[] = {
+        {"some text", RECT{165, 298, 315, 333}},            // fits the 150 x 35 box
+        {"Holiday 2024", RECT{165, 298, 315, 333}},         // 120 wide: still fits
+        {"Holiday 2024 - Beach", RECT{140, 298, 340, 333}}, // 200 wide about the centre
+        {wide, RECT{-120, 298, 480, 333}}, // wider than the page: kept to its right edge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextItemFields f;
+        f.text = c.text;
+        f.fontName = "Arial";
+        shell.texts.push_back(f);
+        doc.OnTextNew();
+        EXPECT_EQ(doc.GetLastItem().rcPlace, c.place);
+    }
+    // An edited text near the right edge grows and stays on the page.
+    PageItem t = doc.GetLastItem();
+    t.rcPlace = RECT{400, 10, 470, 45};
+    std::strcpy(t.szText, "short");
+    doc.SetLastItem(t);
+    TextItemFields f;
+    f.text = "a longer text";
+    f.fontName = "Arial";
+    shell.texts.push_back(f);
+    ASSERT_TRUE(doc.EditTextItem(doc.GetLastIndex()));
+    EXPECT_EQ(doc.GetLastItem().rcPlace, (RECT{350, 10, 480, 45}));
+}
+
 TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     CCmdUI ui(ID_DUPLICATE_OBJECT);
     doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_UPDATE_COMMAND_UI, &ui);

@@ -4,6 +4,7 @@
 #include "dialogs/export_dialog.h"
 #include "dialogs/gridline_dialog.h"
 #include "dialogs/text_item_dialog.h"
+#include "render/page_drawing.h"
 #include "support/dialog_controls.h"
 #include "support/modal_dialog.h"
 #include "support/test_support.h"
@@ -213,12 +214,24 @@ TEST(TextItemDialog, TellsHowManyCharactersAreLeft) {
     OnNextModal([&](QDialog*) {
         auto* left = qobject_cast<QLabel*>(Item(dlg, IDC_TEXT_LEFT));
         ASSERT_NE(left, nullptr);
-        EXPECT_EQ(left->text(), "394 of 400 characters left");
+        EXPECT_EQ(left->text(), "6 characters (room for 394 more)");
         auto* text = qobject_cast<QPlainTextEdit*>(Item(dlg, IDC_TEXT));
-        text->setPlainText("a\nb"); // the line break takes two
-        EXPECT_EQ(left->text(), "396 of 400 characters left");
-        text->setPlainText(QString(402, 'x'));
-        EXPECT_EQ(left->text(), "2 characters too many: the text is cut at 400");
+        EXPECT_EQ(dlg.GetSafeHwnd()->focusWidget(), text);
+        const struct {
+            QString typed;
+            const char* says;
+        } cases[] = {
+            {"a\nb", "3 characters (room for 396 more)"}, // a line break is held as two
+            {QString::fromUtf8("Holiday 2024 – Größe café"), "25 characters (room for 370 more)"},
+            {QString::fromUtf8("e\u0301t\u00e9"), "3 characters (room for 394 more)"},
+            {QString(402, 'x'), "2 characters too many: the text is cut after 400"},
+            {QString(200, QChar(0xE9)) + "xyz", "3 characters too many: the text is cut after 200"},
+            {QString(400, 'x') + "\n", "1 character too many: the text is cut after 400"},
+        };
+        for (const auto& c : cases) {
+            text->setPlainText(c.typed);
+            EXPECT_EQ(left->text().toStdString(), c.says);
+        }
         Click(dlg, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -608,4 +621,19 @@ TEST(ExportDialog, HeightIsValidatedBeforeWidth) {
         Click(dlg, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// The page's measure of a text: the design's box holds "some text", and a
+// longer line needs more than it, the wider the longer.
+TEST(TextItemWidth, MeasuresTheWidestLineAtTheBoxsHeight) {
+    PageItem item = TextItem("some text", RECT{0, 0, 150, 35});
+    EXPECT_LE(TextItemWidth(item, 35), 150);
+    std::strcpy(item.szText, "Holiday 2024 \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F"
+                             "e caf\xC3\xA9");
+    const int one = TextItemWidth(item, 35);
+    EXPECT_GT(one, 150);
+    std::strcpy(item.szText, "short\r\nHoliday 2024 \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F"
+                             "e caf\xC3\xA9");
+    item.nLines = 2;
+    EXPECT_EQ(TextItemWidth(item, 70), one);
 }

@@ -327,11 +327,12 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
         QString typed, font;
         std::string text, fontName;
         int lines;
+        bool widened; // the text is wider than its box
     } cases[] = {
-        {"a\n\nb", "Tahoma", "a\r\n\r\nb", "Tahoma", 3},
-        {"", "Verdana", "", "Verdana", 1},
+        {"a\n\nb", "Tahoma", "a\r\n\r\nb", "Tahoma", 3, false},
+        {"", "Verdana", "", "Verdana", 1, false},
         {QString::fromStdString(longText), QString(19, 'y') + QChar(0xE9), std::string(399, 'x'),
-         std::string(19, 'y'), 1},
+         std::string(19, 'y'), 1, true},
     };
     for (const Case& c : cases) {
         doc.m_bAlbumModified = 0;
@@ -351,7 +352,15 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
         EXPECT_EQ(t->nLines, c.lines);
         EXPECT_EQ(t->bBold, 1);
         EXPECT_EQ(t->bItalic, 0);
-        EXPECT_EQ(t->rcPlace, (RECT{20, 500, 220, 560}));
+        if (c.widened) {
+            int h = 0, w = 0;
+            view->GetClientExtent(h, w);
+            EXPECT_EQ(t->rcPlace.right, w);
+            EXPECT_GT(t->rcPlace.right - t->rcPlace.left, 200);
+            EXPECT_EQ(t->rcPlace.bottom - t->rcPlace.top, 60);
+        } else {
+            EXPECT_EQ(t->rcPlace, (RECT{20, 500, 220, 560}));
+        }
         EXPECT_EQ(doc.m_szFontName, c.fontName);
         EXPECT_EQ(doc.m_bBold, 1);
         EXPECT_EQ(doc.m_bAlbumModified, 1);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ public:
         w = widthInches;
         h = heightInches;
     }
+    // Text is measured as a fixed width per byte of its text.
+    int TextWidth(const PageItem& item, int) override {
+        return static_cast<int>(std::strlen(item.szText)) * textWidthPerByte;
+    }
+    int textWidthPerByte = 0;
     int height = 630;
     int width = 480;
     int ppi = 0; // not known: nothing converted or recorded
