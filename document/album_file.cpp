@@ -140,7 +140,9 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
     if (m_pView)
         m_pView->SelectTopItem();
     if (!missing.empty())
-        AfxMessageBox(MissingPicturesMessage(missing), MB_OK | MB_ICONEXCLAMATION);
+        // Without a shell (a run without a window) there is no command to offer.
+        AfxMessageBox(MissingPicturesMessage(missing, m_pShell != nullptr),
+                      MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }
 

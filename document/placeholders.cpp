@@ -25,14 +25,15 @@ std::vector<std::string> PlaceholderNames(const CZelbrinDoc& doc) {
     return names;
 }
 
-std::string MissingPicturesMessage(const std::vector<std::string>& names) {
-    const std::string count =
-        names.size() == 1 ? "1 picture" : std::to_string(names.size()) + " pictures";
-    return count + " of the album could not be found or read. " +
-           (names.size() == 1 ? "It is" : "They are") + " kept in " +
-           (names.size() == 1 ? "its place" : "their places") +
-           " and saved with the album; Edit > Find Missing Pictures... looks for " +
-           (names.size() == 1 ? "it" : "them") + ".\n" + NameList(names);
+std::string MissingPicturesMessage(const std::vector<std::string>& names, bool bOfferSearch) {
+    const bool one = names.size() == 1;
+    const std::string count = one ? "1 picture" : std::to_string(names.size()) + " pictures";
+    return count + " of the album could not be found or read. " + (one ? "It is" : "They are") +
+           " kept in " + (one ? "its place" : "their places") + " and saved with the album" +
+           (bOfferSearch ? std::string("; Edit > Find Missing Pictures... looks for ") +
+                               (one ? "it" : "them")
+                         : std::string()) +
+           ".\n" + NameList(names);
 }
 
 std::string BlankPlacesQuestion(const std::vector<std::string>& names, const char* what) {

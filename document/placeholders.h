@@ -18,8 +18,9 @@ inline bool IsPlaceholder(const PageItem& item) {
 std::vector<std::string> PlaceholderNames(const CZelbrinDoc& doc);
 
 // The message on opening an album with missing pictures: how many, that they
-// are kept, the command that looks for them, and the first ten names.
-std::string MissingPicturesMessage(const std::vector<std::string>& names);
+// are kept, the command that looks for them (when bOfferSearch), and the
+// first ten names.
+std::string MissingPicturesMessage(const std::vector<std::string>& names, bool bOfferSearch = true);
 
 // The question before printing or exporting a page with placeholders.
 std::string BlankPlacesQuestion(const std::vector<std::string>& names, const char* what);

@@ -9,11 +9,11 @@ namespace {
 constexpr MenuItemDef kFile[] = {
     {ID_FILE_NEW, "&New Document\tCtrl+N"},
     {ID_OPEN_DOCUMENT, "&Open Document..."},
-    {ID_FILE_OPEN, "Open Image...\tCtrl+O"},
+    {ID_FILE_OPEN, "Open &Image...\tCtrl+O"},
     {ID_SEPARATOR, ""},
     {ID_FILE_SAVE, "&Save\tCtrl+S"},
     {ID_FILE_SAVE_AS, "Save &As..."},
-    {ID_EXPORT_PAGE, "Export Page..."},
+    {ID_EXPORT_PAGE, "&Export Page..."},
     {ID_SEPARATOR, ""},
     {ID_FILE_PRINT, "&Print...\tCtrl+P"},
     {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
@@ -30,40 +30,40 @@ constexpr MenuItemDef kEdit[] = {
     {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
     {ID_EDIT_REDO, "&Redo\tCtrl+Y"},
     {ID_SEPARATOR, ""},
-    {ID_DUPLICATE_OBJECT, "Duplicate Object\tCtrl+D"},
-    {ID_DELETE_OBJECT, "Delete Object\tCtrl+X"},
-    {ID_SEND_TO_BACK, "Send To Back"},
+    {ID_DUPLICATE_OBJECT, "&Duplicate Object\tCtrl+D"},
+    {ID_DELETE_OBJECT, "Dele&te Object\tCtrl+X"},
+    {ID_SEND_TO_BACK, "Send To &Back"},
     {ID_ROTATE_LEFT, "Rotate &Left\tCtrl+L"},
-    {ID_ROTATE_RIGHT, "Rotate &Right\tCtrl+R"},
+    {ID_ROTATE_RIGHT, "Rotate Ri&ght\tCtrl+R"},
     {ID_FIND_MISSING, "Find &Missing Pictures..."},
 };
 
 constexpr MenuItemDef kText[] = {
-    {ID_NEW_TEXT_ITEM, "New Text Item..."},   {ID_TEXT_COLOR, "Text Color..."},
-    {ID_TEXT_BOLD, "Bold\tCtrl+B"},           {ID_TEXT_ITALIC, "Italic\tCtrl+I"},
-    {ID_TEXT_UNDERLINE, "Underline\tCtrl+U"},
+    {ID_NEW_TEXT_ITEM, "&New Text Item..."},   {ID_TEXT_COLOR, "Text &Color..."},
+    {ID_TEXT_BOLD, "&Bold\tCtrl+B"},           {ID_TEXT_ITALIC, "&Italic\tCtrl+I"},
+    {ID_TEXT_UNDERLINE, "&Underline\tCtrl+U"},
 };
 
 constexpr MenuItemDef kGrid[] = {
-    {ID_SHOW_GRIDLINES, "Show Gridlines"},
-    {ID_GRIDLINE_SPACING, "Set Gridline Spacing..."},
-    {ID_SNAP_TO_GRID, "Snap to Grid"},
+    {ID_SHOW_GRIDLINES, "&Show Gridlines"},
+    {ID_GRIDLINE_SPACING, "Set Gridline S&pacing..."},
+    {ID_SNAP_TO_GRID, "Snap to &Grid"},
 };
 
 constexpr MenuItemDef kTemplate[] = {
-    {ID_LOAD_TEMPLATE, "Load Template..."},
-    {ID_SAVE_TEMPLATE, "Save Template..."},
-    {ID_SNAP_TO_TEMPLATE, "Snap to Template"},
+    {ID_LOAD_TEMPLATE, "&Load Template..."},
+    {ID_SAVE_TEMPLATE, "&Save Template..."},
+    {ID_SNAP_TO_TEMPLATE, "Snap to &Template"},
 };
 
 constexpr MenuItemDef kHelp[] = {
-    {ID_HELP_FINDER, "Help Topics..."},
+    {ID_HELP_FINDER, "&Help Topics..."},
     {ID_APP_ABOUT, "&About Zelbrin..."},
 };
 
 constexpr PopupMenuDef kMenu[] = {
-    {"&File", kFile}, {"&Edit", kEdit},        {"Text", kText},
-    {"Grid", kGrid},  {"Template", kTemplate}, {"&Help", kHelp},
+    {"&File", kFile}, {"&Edit", kEdit},         {"&Text", kText},
+    {"&Grid", kGrid}, {"Te&mplate", kTemplate}, {"&Help", kHelp},
 };
 
 } // namespace

@@ -33,7 +33,7 @@ void CZelbrinView::OnTextColor() {
     CZelbrinDoc* doc = GetDocument();
     if (!SelectedIsText(doc))
         return;
-    CColorDialog dlg(RGB(0, 0, 0), window());
+    CColorDialog dlg(doc->GetLastItem().crColor, window());
     if (dlg.DoModal() != IDOK)
         return;
     doc->SetSelectedTextColor(dlg.GetColor());

@@ -366,6 +366,7 @@ TEST(CommandLineRun, MissingPicturesLeaveTheirPlacesBlankAndFailTheRun) {
                          err),
               1);
     EXPECT_TRUE(err.contains("gone.jpg is missing; its place is left blank")) << err.toStdString();
+    EXPECT_FALSE(err.contains("Find Missing")) << err.toStdString(); // no menu in a batch run
     unsigned char* px = nullptr;
     int w = 0, h = 0;
     ASSERT_TRUE(ReadJpegPicture(dir.File("page.jpg").c_str(), &px, &w, &h, 1));

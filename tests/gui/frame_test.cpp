@@ -122,7 +122,7 @@ protected:
     }
     QAction* MenuItem(int menu, const QString& text) {
         for (QAction* a : frame.GetMenu(menu)->actions()) {
-            if (a->text() == text)
+            if (QString(a->text()).remove('&') == text)
                 return a;
         }
         return nullptr;
@@ -138,13 +138,13 @@ TEST_F(FrameTest, MenuBarHasTheSixMenusAndLabelsWithKeys) {
     QStringList titles;
     for (QAction* a : frame.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "Text", "Grid", "Template", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Text", "&Grid", "Te&mplate", "&Help"}));
     QStringList file;
     for (QAction* a : frame.GetMenu(0)->actions())
         file << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(file, (QStringList{"&New Document\tCtrl+N", "&Open Document...",
-                                 "Open Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
-                                 "Export Page...", "-", "&Print...\tCtrl+P", "Print Pre&view",
+                                 "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
+                                 "&Export Page...", "-", "&Print...\tCtrl+P", "Print Pre&view",
                                  "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(frame.windowTitle(), "Untitled[*] - Zelbrin"); // "[*]": the unsaved mark
 }
@@ -314,7 +314,7 @@ TEST_F(FrameTest, StatusBarShowsReadyOrThePromptUnderThePointer) {
     // A menu item under the pointer shows its prompt too.
     QMenu* file = frame.GetMenu(0);
     file->popup(frame.mapToGlobal(QPoint(10, 10)));
-    file->setActiveAction(MenuItem(0, "&Save\tCtrl+S"));
+    file->setActiveAction(MenuItem(0, "Save\tCtrl+S"));
     EXPECT_EQ(frame.m_wndStatusBar.GetMessageText(), "Save the active document");
     file->hide();
     EXPECT_EQ(frame.m_wndStatusBar.GetMessageText(), "Ready");

@@ -41,7 +41,31 @@ TEST(MenuTable, SixPopupsInOrder) {
     for (const PopupMenuDef& popup : GetMainMenu())
         titles.push_back(popup.title);
     EXPECT_EQ(titles,
-              (std::vector<std::string>{"&File", "&Edit", "Text", "Grid", "Template", "&Help"}));
+              (std::vector<std::string>{"&File", "&Edit", "&Text", "&Grid", "Te&mplate", "&Help"}));
+}
+
+// Alt and a letter reach every menu and every item: each has a mnemonic of
+// its own within its menu bar or menu.
+TEST(MenuTable, EveryMenuAndItemHasItsOwnMnemonic) {
+    const auto mnemonic = [](const std::string& label) {
+        const std::size_t amp = label.find('&');
+        return amp == std::string::npos || amp + 1 >= label.size()
+                   ? '\0'
+                   : static_cast<char>(std::tolower(static_cast<unsigned char>(label[amp + 1])));
+    };
+    std::set<char> titles;
+    for (const PopupMenuDef& popup : GetMainMenu()) {
+        SCOPED_TRACE(popup.title);
+        EXPECT_TRUE(titles.insert(mnemonic(popup.title)).second);
+        EXPECT_NE(mnemonic(popup.title), '\0');
+        std::set<char> items;
+        for (const MenuItemDef& item : popup.items) {
+            if (item.nID == ID_SEPARATOR || item.nID == ID_FILE_MRU_FILE1)
+                continue; // recent files are numbered
+            EXPECT_NE(mnemonic(item.text), '\0') << item.text;
+            EXPECT_TRUE(items.insert(mnemonic(item.text)).second) << item.text;
+        }
+    }
 }
 
 TEST(MenuTable, FileMenuOrderAndSeparators) {
@@ -50,8 +74,8 @@ TEST(MenuTable, FileMenuOrderAndSeparators) {
         labels.push_back(item.nID == ID_SEPARATOR ? "-" : item.text);
     EXPECT_EQ(labels,
               (std::vector<std::string>{
-                  "&New Document\tCtrl+N", "&Open Document...", "Open Image...\tCtrl+O", "-",
-                  "&Save\tCtrl+S", "Save &As...", "Export Page...", "-", "&Print...\tCtrl+P",
+                  "&New Document\tCtrl+N", "&Open Document...", "Open &Image...\tCtrl+O", "-",
+                  "&Save\tCtrl+S", "Save &As...", "&Export Page...", "-", "&Print...\tCtrl+P",
                   "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
 }
 

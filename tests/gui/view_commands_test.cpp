@@ -89,7 +89,7 @@ TEST_F(ViewCommands, TextColourGoesToTheItemAndTheDefault) {
         return std::nullopt;
     });
     EXPECT_TRUE(Run(ID_TEXT_COLOR));
-    EXPECT_EQ(initial, 0u); // black to start with
+    EXPECT_EQ(initial, 0u); // the text's own black
     EXPECT_EQ(doc.GetLastItem().crColor, 0u);
     EXPECT_EQ(doc.m_crTextColor, 0xFF0000u);
     EXPECT_EQ(doc.m_bAlbumModified, 0);
@@ -99,6 +99,13 @@ TEST_F(ViewCommands, TextColourGoesToTheItemAndTheDefault) {
     EXPECT_EQ(doc.GetLastItem().crColor, RGB(0, 128, 0));
     EXPECT_EQ(doc.m_crTextColor, RGB(0, 128, 0));
     EXPECT_EQ(doc.m_bAlbumModified, 1);
+    // The dialog opens at the selected text's colour.
+    CColorDialog::SetAnswerHook([&](COLORREF c) -> std::optional<COLORREF> {
+        initial = c;
+        return std::nullopt;
+    });
+    EXPECT_TRUE(Run(ID_TEXT_COLOR));
+    EXPECT_EQ(initial, RGB(0, 128, 0));
     names.Append(doc, Picture(RECT{0, 0, 50, 50}), "P");
     EXPECT_FALSE(State(ID_TEXT_COLOR).m_bEnabled);
 }
