@@ -99,6 +99,7 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    const FileStamp stamp = StampOf(path);
     std::string contents;
     if (!ReadDocumentFile(path, kBadFormat, contents))
         return FALSE;
@@ -123,6 +124,7 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
         AppendItem(item);
     ClearHistory();
     SetAlbumPath(path);
+    m_fileStamp = stamp;
     // The window names the album while its pictures arrive.
     SetTitle(FileTitleOf(path));
     // Places recorded at another resolution keep their inches on this view.
@@ -222,6 +224,7 @@ BOOL CZelbrinDoc::WriteAlbumFile() {
     }
     m_bAlbumModified = 0;
     m_bHasFile = 1;
+    m_fileStamp = StampOf(m_szAlbumPath);
     MarkSaved();
     if (m_onSaved)
         m_onSaved();
@@ -233,6 +236,8 @@ BOOL CZelbrinDoc::OpenRecoveryCopy(const char* path) {
         return FALSE;
     // The page belongs to the album it was copied from, unsaved.
     const std::string album = m_openedExtras.recoveredAlbum;
+    // Its album's file is not the one the copy was made from: Save does not ask.
+    m_fileStamp = FileStamp{};
     if (album.empty() || !SetAlbumPath(album.c_str())) {
         std::strcpy(m_szAlbumPath, "Untitled.alb");
         m_bHasFile = 0;

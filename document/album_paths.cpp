@@ -77,3 +77,11 @@ bool IsReadableRegularFile(const std::string& path) {
 bool FitsAlbumLine(const std::string& path) {
     return !path.empty() && path.find_first_of("\r\n") == std::string::npos;
 }
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return {};
+    return {static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_size)};
+}

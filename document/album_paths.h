@@ -29,3 +29,11 @@ bool FitsAlbumLine(const std::string& path);
 // True only for an existing regular file that can be opened for reading;
 // folders, devices and pipes are never opened.
 bool IsReadableRegularFile(const std::string& path);
+
+// What tells whether a file changed: its modification time and size.
+struct FileStamp {
+    long long nModifiedNs = 0;
+    long long nSize = -1; // -1: no such file
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);

@@ -137,9 +137,17 @@ void CZelbrinDoc::OnFileSaveAs() {
 }
 
 BOOL CZelbrinDoc::DoSave() {
-    if (m_bHasFile == 1)
-        return WriteAlbumFile();
-    return DoSaveAs();
+    if (m_bHasFile != 1)
+        return DoSaveAs();
+    // Another editor or a sync tool may have written the file meanwhile.
+    const FileStamp now = StampOf(m_szAlbumPath);
+    if (m_fileStamp.nSize >= 0 && now.nSize >= 0 && !(now == m_fileStamp) &&
+        AfxMessageBox(AfxFormatString2("%1 was changed by another program since it was opened or "
+                                       "saved here.\n\nReplace it with this page?",
+                                       m_szAlbumPath),
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return FALSE;
+    return WriteAlbumFile();
 }
 
 BOOL CZelbrinDoc::DoSaveAs() {

@@ -129,6 +129,7 @@ BOOL CZelbrinDoc::OnNewDocument() {
     ClearSlotsUsed();
     ClearHistory();
     m_openedExtras = AlbumExtras{};
+    m_fileStamp = FileStamp{};
     if (!m_bFirstNew && m_pView)
         m_pView->RedrawPage();
     m_bFirstNew = 0;

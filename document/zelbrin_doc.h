@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/album_format.h"
+#include "document/album_paths.h"
 #include "document/page_history.h"
 #include "document/page_item.h"
 #include "platform/win/document.h"
@@ -242,6 +243,8 @@ private:
                        int orientation);
 
     std::function<void()> m_onSaved;
+    // The album's file as this editor last read or wrote it; none when unknown.
+    FileStamp m_fileStamp;
     std::vector<std::string> m_failedInserts;
     CDocumentShell* m_pShell = nullptr;
     bool ValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < GetItemCount(); }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -382,4 +383,47 @@ TEST_F(Commands, PipeNamedAsPictureIsRefusedEverywhere) {
     ASSERT_EQ(doc.GetItemCount(), 2);
     EXPECT_EQ(doc.GetItem(1).pPixels, doc.GetItem(0).pPixels);
     EXPECT_EQ(doc.GetItem(1).nSrcWidth, 200);
+}
+
+// Save asks before it writes over a file another program changed since this
+// editor opened or saved it; No keeps both the file and the unsaved page.
+TEST_F(Commands, SaveAsksWhenTheFileChangedOnDisk) {
+    doc.AddPicture(Land().c_str());
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("page.alb")));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
+    doc.m_bHasFile = 1;
+    const auto changeOnDisk = [&](const std::string& bytes) {
+        const auto was = fs::last_write_time(dir.File("page.alb"));
+        WriteFileBytes(dir.File("page.alb"), bytes);
+        fs::last_write_time(dir.File("page.alb"), was + std::chrono::seconds(5));
+    };
+    const auto edit = [&] {
+        doc.BeginEdit("Move");
+        PageItem item = doc.GetLastItem();
+        item.rcPlace.left += 1;
+        doc.SetLastItem(item);
+        doc.EndEdit();
+    };
+    edit();
+    {
+        MessageBoxRecorder boxes; // not changed: no question
+        ASSERT_TRUE(doc.DoSave());
+        EXPECT_TRUE(boxes.texts().empty());
+    }
+    edit();
+    changeOnDisk("4\r\n0\r\n");
+    {
+        MessageBoxRecorder boxes(IDNO);
+        EXPECT_FALSE(doc.DoSave());
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_NE(boxes.texts()[0].find("changed by another program"), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(dir.File("page.alb")), "4\r\n0\r\n");
+        EXPECT_EQ(doc.m_bAlbumModified, 1);
+    }
+    {
+        MessageBoxRecorder boxes(IDYES);
+        EXPECT_TRUE(doc.DoSave());
+        EXPECT_EQ(boxes.texts().size(), 1u);
+        EXPECT_NE(ReadFileBytes(dir.File("page.alb")).find("land.jpg"), std::string::npos);
+    }
 }
