@@ -105,9 +105,8 @@ int RunBatch(const CommandLine& cl) {
     // else the printer's.
     const AlbumExtras recorded = RecordedPage(cl.album);
     const int ppi = cl.ppi ? cl.ppi : recorded.nPixelsPerInch;
-    const HeadlessPage page =
-        MeasureHeadlessPage(ppi ? ppi : kBatchPixelsPerInch, recorded.fPageWidthInches,
-                            recorded.fPageHeightInches);
+    const HeadlessPage page = MeasureHeadlessPage(
+        ppi ? ppi : kBatchPixelsPerInch, recorded.fPageWidthInches, recorded.fPageHeightInches);
     CHeadlessView view(page);
     CZelbrinDoc doc;
     doc.SetAlbumView(&view);

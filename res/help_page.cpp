@@ -29,7 +29,8 @@ proportion, or drag an edge to crop it.</li>
 <h2>Text</h2>
 <ul>
 <li><b>Text &gt; New Text Item...</b> asks for the text, the font and its style, and places
-the text in the middle of the page. Double-click a text item to edit it.</li>
+the text in the middle of the page, in a box wide enough for its longest line. Double-click
+a text item to edit it; a text that grows wider than its box widens the box.</li>
 <li><b>Bold</b> (Ctrl+B), <b>Italic</b> (Ctrl+I), <b>Underline</b> (Ctrl+U) and
 <b>Text Color...</b> change the selected text item.</li>
 </ul>
