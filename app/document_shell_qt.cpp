@@ -8,12 +8,21 @@
 
 #include "dialogs/text_item_dialog.h"
 #include "document/album_paths.h"
+#include "imaging/picture_reader.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/win_app.h"
 
 namespace {
 const char kAlbumFilter[] = "Album files (*.alb)|*.alb|";
-const char kJpegFilter[] = "JPEG Files (*.jpg)|*.jpg|";
+// "Pictures (*.jpg)|*.jpg|": every format the program reads.
+std::string PictureFilter() {
+    std::string shown, patterns;
+    for (const std::string& ending : PictureFileEndings()) {
+        shown += (shown.empty() ? "*" : " *") + ending;
+        patterns += (patterns.empty() ? "*" : ";*") + ending;
+    }
+    return "Pictures (" + shown + ")|" + patterns + "|";
+}
 const char kTemplateFilter[] = "Album template files (*.zbt)|*.zbt|";
 } // namespace
 
@@ -44,7 +53,7 @@ bool CDocumentShellQt::AskAlbumToSave(const std::string& initialName, std::strin
 bool CDocumentShellQt::AskPicturesToOpen(std::vector<std::string>& paths) {
     CFileDialog dlg(TRUE, "jpg", nullptr,
                     OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY,
-                    kJpegFilter, m_pOwner);
+                    PictureFilter().c_str(), m_pOwner);
     if (dlg.DoModal() != IDOK)
         return false;
     paths = dlg.GetPathNames();
@@ -83,7 +92,7 @@ bool CDocumentShellQt::SearchProgress(int nDone, int nAtMost) {
 
 bool CDocumentShellQt::AskPictureToLocate(const std::string& name, std::string& path) {
     CFileDialog dlg(TRUE, "jpg", nullptr, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                    kJpegFilter, m_pOwner);
+                    PictureFilter().c_str(), m_pOwner);
     dlg.SetTitle(AfxFormatString2("Locate %1", name));
     if (dlg.DoModal() != IDOK)
         return false;

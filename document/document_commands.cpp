@@ -6,9 +6,9 @@
 #include "document/fixed_text.h"
 #include "document/slot_fit.h"
 #include "document/zelbrin_doc.h"
-#include "imaging/jpeg_reader.h"
 #include "imaging/orientation.h"
 #include "imaging/picture_decoder.h"
+#include "imaging/picture_reader.h"
 #include "platform/win/afxmsgbox.h"
 #include "res/resource.h"
 
@@ -199,8 +199,7 @@ void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths) {
                                                       ? " (not a readable JPEG picture)"
                                                       : " (the file cannot be found)"));
         else
-            AppendPicture(files[i], picture.pixels, picture.width, picture.height,
-                          picture.orientation);
+            AppendPicture(files[i], picture);
     });
     EndEdit();
 }
@@ -210,25 +209,24 @@ BOOL CZelbrinDoc::AddPicture(const char* givenPath) {
     const std::string absolutePath = AbsolutePath(givenPath);
     if (!FitsAlbumLine(absolutePath))
         return FALSE;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0, orientation = ORIENTATION_FROM_FILE;
-    if (!ReadJpegPicture(absolutePath.c_str(), &pixels, &w, &h, 2, &orientation))
+    const DecodedPicture picture = ReadPicture(absolutePath, 2);
+    if (!picture.ok)
         return FALSE;
     BeginEdit("Insert Pictures");
-    AppendPicture(absolutePath, pixels, w, h, orientation);
+    AppendPicture(absolutePath, picture);
     EndEdit();
     return TRUE;
 }
 
-void CZelbrinDoc::AppendPicture(const std::string& absolutePath, unsigned char* pixels, int w,
-                                int h, int orientation) {
+void CZelbrinDoc::AppendPicture(const std::string& absolutePath, const DecodedPicture& picture) {
+    const int w = picture.width, h = picture.height;
     PageItem item{};
     item.nKind = ITEM_PICTURE;
-    item.nOrientation = orientation;
+    item.nOrientation = picture.orientation;
     item.nSrcWidth = w;
     item.nSrcHeight = h;
     item.szPath = absolutePath;
-    item.pPixels = AdoptPixels(pixels);
+    item.pPixels = AdoptPixels(picture.pixels);
     item.rcSource = RECT{0, 0, w, h};
 
     int H = 0, W = 0;
@@ -287,7 +285,11 @@ void CZelbrinDoc::OpenDroppedFile(const char* path) {
 void CZelbrinDoc::OpenDroppedFiles(const std::vector<std::string>& paths) {
     std::vector<std::string> pictures;
     for (std::size_t i = 0; i <= paths.size(); ++i) {
-        const bool picture = i < paths.size() && EndsWithNoCase(paths[i].c_str(), ".jpg");
+        const auto& endings = PictureFileEndings();
+        const bool picture =
+            i < paths.size() && std::any_of(endings.begin(), endings.end(), [&](const auto& e) {
+                return EndsWithNoCase(paths[i].c_str(), e.c_str());
+            });
         if (picture) {
             pictures.push_back(paths[i]);
             continue;

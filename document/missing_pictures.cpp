@@ -6,7 +6,7 @@
 #include "document/fixed_text.h"
 #include "document/placeholders.h"
 #include "document/zelbrin_doc.h"
-#include "imaging/jpeg_reader.h"
+#include "imaging/picture_reader.h"
 
 #include <filesystem>
 
@@ -28,16 +28,16 @@ bool CZelbrinDoc::HasPlaceholders() const {
 bool CZelbrinDoc::FillPlaceholder(int nIndex, const std::string& file) {
     PageItem item = ItemAt(nIndex);
     const std::string absolutePath = AbsolutePath(file);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0, orientation = PictureOrientation(item);
-    if (!FitsAlbumLine(absolutePath) ||
-        !ReadJpegPicture(absolutePath.c_str(), &pixels, &w, &h, 2, &orientation))
+    if (!FitsAlbumLine(absolutePath))
+        return false;
+    const DecodedPicture picture = ReadPicture(absolutePath, 2, PictureOrientation(item));
+    if (!picture.ok)
         return false;
     // Its place and crop stay; the pixels and the path are the file's.
     item.szPath = absolutePath;
-    item.pPixels = AdoptPixels(pixels);
-    item.nSrcWidth = w;
-    item.nSrcHeight = h;
+    item.pPixels = AdoptPixels(picture.pixels);
+    item.nSrcWidth = picture.width;
+    item.nSrcHeight = picture.height;
     SetItem(nIndex, item);
     return true;
 }

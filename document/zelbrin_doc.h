@@ -13,6 +13,7 @@
 #include <vector>
 
 class CAlbumView;
+struct DecodedPicture;
 class CDocumentShell;
 
 constexpr long long MAX_ALBUM_FILE_BYTES = 64ll * 1024 * 1024;
@@ -81,7 +82,8 @@ public:
     // or cascades it. FALSE (nothing added) when it cannot be read or its path
     // does not fit the item.
     BOOL AddPicture(const char* path);
-    // A file dropped on the frame: ".jpg" inserts, ".alb" opens (after asking
+    // A file dropped on the frame: a picture (by its name's ending, see
+    // PictureFileEndings) inserts, ".alb" opens (after asking
     // to save), anything else is ignored.
     void OpenDroppedFile(const char* path);
     // Files dropped together, in order, as OpenDroppedFile takes them one by
@@ -238,9 +240,8 @@ private:
     std::vector<AlbumRecord> RecordsForFile() const;
     // A placeholder takes a file's pixels, keeping its place and crop.
     bool FillPlaceholder(int nIndex, const std::string& file);
-    // orientation: how the pixels were turned upright (1 to 8).
-    void AppendPicture(const std::string& absolutePath, unsigned char* pixels, int w, int h,
-                       int orientation);
+    // Takes the picture's pixels onto the page as a new item.
+    void AppendPicture(const std::string& absolutePath, const DecodedPicture& picture);
 
     std::function<void()> m_onSaved;
     // The album's file as this editor last read or wrote it; none when unknown.

@@ -1,6 +1,5 @@
 #include "imaging/picture_decoder.h"
 
-#include "imaging/jpeg_reader.h"
 #include "imaging/orientation.h"
 
 #include <algorithm>
@@ -73,7 +72,7 @@ void CPictureDecoder::Work() {
             return;
         const std::size_t i = m_nextToStart++;
         lock.unlock();
-        const std::size_t bytes = m_paths[i].empty() ? 0 : JpegDecodeWorkingSet(m_paths[i].c_str());
+        const std::size_t bytes = m_paths[i].empty() ? 0 : PictureWorkingSet(m_paths[i]);
         lock.lock();
         m_nLargestBytes = std::max(m_nLargestBytes, bytes);
         // Alone, a decode always starts; beside others, within the budget:
@@ -88,13 +87,10 @@ void CPictureDecoder::Work() {
         m_nDecodingBytes += bytes;
         lock.unlock();
         Slot done;
-        done.picture.orientation =
-            i < m_orientations.size() ? m_orientations[i] : ORIENTATION_FROM_FILE;
         if (!m_paths[i].empty())
-            done.picture.ok =
-                ReadJpegPictureLogged(m_paths[i].c_str(), &done.picture.pixels, &done.picture.width,
-                                      &done.picture.height, m_nScaleDenom, done.log,
-                                      &done.picture.orientation) != FALSE;
+            done.picture = ReadPicture(
+                m_paths[i], m_nScaleDenom,
+                i < m_orientations.size() ? m_orientations[i] : ORIENTATION_FROM_FILE, done.log);
         done.ready = true;
         lock.lock();
         m_nDecodingBytes -= bytes;

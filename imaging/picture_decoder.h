@@ -1,6 +1,8 @@
-// Decoding several JPEG files on worker threads, handed over in order on the
+// Decoding several picture files on worker threads, handed over in order on the
 // calling thread with exactly what decoding them one after another would do.
 #pragma once
+
+#include "imaging/picture_reader.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -9,15 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// One decoded picture; pixels (malloc'ed) belong to whoever takes it.
-struct DecodedPicture {
-    bool ok = false;
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int orientation = 1; // the orientation the pixels were turned upright by
-};
 
 // Called on the waiting thread while it waits for pictures and as each one
 // arrives (done of total pictures handed over), and once with done = total
@@ -30,7 +23,7 @@ class CPictureDecoder {
 public:
     // Starts decoding paths at 1/nScaleDenom on up to one thread per core.
     // Decodes run together only while their working memory (see
-    // JpegDecodeWorkingSet) stays within the largest single one's and a
+    // PictureWorkingSet) stays within the largest single one's and a
     // tenth of it or 16 MiB: progressive photographs, each buffering its
     // whole picture, decode one at a time, beside smaller ones. An
     // empty path is not decoded and gives a failed picture. At most nHeld

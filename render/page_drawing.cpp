@@ -3,7 +3,7 @@
 #include "document/album_paths.h"
 #include "document/placeholders.h"
 #include "document/zelbrin_doc.h"
-#include "imaging/jpeg_reader.h"
+#include "imaging/picture_reader.h"
 #include "platform/qt/gdi.h"
 #include "platform/qt/win_app.h"
 #include "platform/win/afxmsgbox.h"
@@ -250,10 +250,8 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
         // The full-size pixels show what the half-size ones would blow up;
         // they are freed as soon as they are drawn.
         DecodedPicture full;
-        int orientation = PictureOrientation(item);
         if (const std::string path = PrintSourcePath(item, m_pDoc); !path.empty())
-            full.ok = ReadJpegPicture(path.c_str(), &full.pixels, &full.width, &full.height, 1,
-                                      &orientation);
+            full = ReadPicture(path, 1, PictureOrientation(item));
         if (full.ok) {
             DrawPicture(pDC, m_bSmooth, full.pixels, full.width, full.height, dest,
                         FullSizeSource(item.rcSource, full.width, full.height), true);
@@ -288,9 +286,7 @@ bool CPageDrawing::DrawForPrinter(const PageItem& item, CDC* pDC, const Rect64& 
         full = m_printDecoder->TakeNext();
         ++m_nextPrint;
     } else if (!path.empty()) {
-        int orientation = PictureOrientation(item);
-        full.ok =
-            ReadJpegPicture(path.c_str(), &full.pixels, &full.width, &full.height, 1, &orientation);
+        full = ReadPicture(path, 1, PictureOrientation(item));
     }
     // Once this picture's full-size pixels are freed, the next one may
     // decode while this one goes to the printer.

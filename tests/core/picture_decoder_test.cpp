@@ -173,3 +173,29 @@ TEST(PictureDecoder, AProgressiveFileCountsItsWholeCoefficientBuffer) {
     EXPECT_EQ(JpegDecodeWorkingSet(dir.File("progressive.jpg").c_str()),
               little + 3u * 80 * 60 * 128);
 }
+
+// The reader is chosen by what a file holds, not by its name; a file no
+// reader takes is refused with the reason, and nothing is left allocated.
+TEST(PictureReader, ReadsByContentAndSaysWhyNot) {
+    TempDir dir;
+    MakeJpeg(dir.File("named.png"), 40, 30);
+    WriteFileBytes(dir.File("notes.jpg"), "not a picture");
+    const struct {
+        std::string file;
+        int width; // 0: refused
+        const char* says;
+    } cases[] = {
+        {"named.png", 40, ""},
+        {"notes.jpg", 0, "Not a JPEG file"},
+        {"gone.jpg", 0, "can't open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string log;
+        DecodedPicture picture = ReadPicture(dir.File(c.file), 1, ORIENTATION_FROM_FILE, log);
+        EXPECT_EQ(picture.ok, c.width > 0);
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_NE(log.find(c.says), std::string::npos) << log;
+        std::free(picture.pixels);
+    }
+}

@@ -185,7 +185,7 @@ TEST_F(Editor, KeysRunTheCommandsTheirLabelsShow) {
     ASSERT_EQ(files.asked.size(), 1u);
     EXPECT_TRUE(files.asked[0].open);
     EXPECT_EQ(files.asked[0].defExt, "jpg");
-    EXPECT_EQ(files.asked[0].filter, "JPEG Files (*.jpg)");
+    EXPECT_EQ(files.asked[0].filter, "Pictures (*.jpg)");
     EXPECT_EQ(Doc().GetItemCount(), 2);
     EXPECT_EQ(Doc().m_bAlbumModified, 1);
 
