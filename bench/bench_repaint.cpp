@@ -97,11 +97,11 @@ Figures Measure(int others) {
     view.SelectTopItem();
 
     constexpr int kSteps = 200;
-    PageItem item = doc.GetLastItem();
+    PageItem item = doc.GetSelectedItem();
     auto t0 = Clock::now();
     for (int s = 0; s < kSteps; ++s) {
         item.rcPlace = RECT{20 + s % 50, 20 + s % 30, 420 + s % 50, 320 + s % 30};
-        doc.SetLastItem(item);
+        doc.SetSelectedItem(item);
         CClientDC dc(&view);
         view.RepaintFloatingItem(item, &dc);
     }
@@ -117,7 +117,7 @@ Figures Measure(int others) {
 // Milliseconds per mouse move of a drag of the last item of a page shown in view.
 double MouseDragOnPage(CZelbrinView& view, CZelbrinDoc& doc, int mode) {
     QWindow* win = view.windowHandle();
-    const RECT r = doc.GetLastItem().rcPlace;
+    const RECT r = doc.GetSelectedItem().rcPlace;
     // A press inside moves, on the bottom-right corner sizes, on the right edge crops.
     const QPoint press = mode == DRAG_MOVE ? QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)
                          : mode == DRAG_CROP ? QPoint(r.right, (r.top + r.bottom) / 2)

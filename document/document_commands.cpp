@@ -331,9 +331,9 @@ void CZelbrinDoc::OnTextNew() {
 }
 
 void CZelbrinDoc::OnEditDuplicate() {
-    if (GetItemCount() == 0)
+    if (GetSelectedIndex() < 0)
         return;
-    PageItem copy = GetLastItem();
+    PageItem copy = GetSelectedItem();
     // Ten pixels down and right, held within the 32-bit range.
     for (LONG* v :
          {&copy.rcPlace.left, &copy.rcPlace.top, &copy.rcPlace.right, &copy.rcPlace.bottom})

@@ -24,6 +24,7 @@ const char kRedoKeys[] = "\tCtrl+Y";
 PageState CZelbrinDoc::CurrentPage() const {
     PageState page;
     page.items = m_items;
+    page.selection = m_selection;
     page.templateSlots.nCount = m_nSlotCount;
     std::copy(std::begin(m_slots), std::end(m_slots), page.templateSlots.list.begin());
     return page;
@@ -31,6 +32,10 @@ PageState CZelbrinDoc::CurrentPage() const {
 
 void CZelbrinDoc::SetPage(const PageState& page) {
     m_items = page.items;
+    m_selection.clear();
+    for (ItemId id : page.selection)
+        if (IndexOfItem(id) >= 0)
+            m_selection.push_back(id);
     m_nSlotCount = page.templateSlots.nCount;
     std::copy(page.templateSlots.list.begin(), page.templateSlots.list.end(), m_slots);
 }
@@ -125,18 +130,18 @@ void CZelbrinDoc::OnUpdateEditRedo(CCmdUI* pCmdUI) {
 // ---- the commands on the selected item ----------------------------------
 
 void CZelbrinDoc::DeleteSelectedItem() {
-    if (GetItemCount() == 0)
+    if (GetSelectedIndex() < 0)
         return;
     BeginEdit("Delete");
-    RemoveLastItem();
+    RemoveItem(GetSelectedIndex());
     EndEdit();
 }
 
 void CZelbrinDoc::SendSelectedToBack() {
-    if (GetItemCount() == 0 || GetLastItem().nKind != ITEM_PICTURE)
+    if (GetSelectedItem().nKind != ITEM_PICTURE || GetSelectedIndex() < 0)
         return;
     BeginEdit("Send To Back");
-    MoveItemToBottom(GetLastIndex());
+    MoveItemToBottom(GetSelectedIndex());
     EndEdit();
 }
 
@@ -154,11 +159,10 @@ LONG CentredStart(long long c2, long long size, bool roundUp) {
 } // namespace
 
 BOOL CZelbrinDoc::RotateSelected(int quarterTurns) {
-    if (GetItemCount() == 0 || GetLastItem().nKind != ITEM_PICTURE || !GetLastItem().pPixels ||
-        (quarterTurns != 1 && quarterTurns != -1))
+    PageItem item = GetSelectedItem();
+    if (item.nKind != ITEM_PICTURE || !item.pPixels || (quarterTurns != 1 && quarterTurns != -1))
         return FALSE;
     const bool clockwise = quarterTurns == 1;
-    PageItem item = GetLastItem();
     const int W = item.nSrcWidth, H = item.nSrcHeight;
     // Every turn is made from the pixels as decoded, which the history
     // shares; a full turn gives those pixels back.
@@ -198,26 +202,26 @@ BOOL CZelbrinDoc::RotateSelected(int quarterTurns) {
             MovePlace(r.left, r.top, SaturatedDifference(r.right, r.left),
                       SaturatedDifference(r.bottom, r.top), MoveLimits{cw, ch, false, 0, 0, 0, 0});
     }
-    SetLastItem(item);
+    SetSelectedItem(item);
     EndEdit();
     return TRUE;
 }
 
 void CZelbrinDoc::ToggleSelectedTextStyle(int PageItem::*field, const char* name) {
-    if (GetItemCount() == 0 || GetLastItem().nKind != ITEM_TEXT)
+    PageItem item = GetSelectedItem();
+    if (GetSelectedIndex() < 0 || item.nKind != ITEM_TEXT)
         return;
     BeginEdit(name);
-    PageItem item = GetLastItem();
     item.*field = item.*field == 1 ? 0 : 1;
-    SetLastItem(item);
+    SetSelectedItem(item);
     EndEdit();
 }
 
 void CZelbrinDoc::SetSelectedTextColor(COLORREF cr) {
-    if (GetItemCount() == 0 || GetLastItem().nKind != ITEM_TEXT)
+    if (GetSelectedIndex() < 0 || GetSelectedItem().nKind != ITEM_TEXT)
         return;
     BeginEdit("Text Color");
-    SetItemColor(GetLastIndex(), cr);
+    SetItemColor(GetSelectedIndex(), cr);
     EndEdit();
 }
 
@@ -280,7 +284,7 @@ void CZelbrinDoc::BeginDrag(const char* name) {
 
 void CZelbrinDoc::DragSelectedTo(const PageItem& item) {
     if (m_nEditDepth > 0)
-        SetLastItem(item);
+        SetSelectedItem(item);
 }
 
 void CZelbrinDoc::EndDrag(bool bSnapped) {

@@ -79,6 +79,8 @@ std::optional<PageStep> DiffPages(const std::string& name, const PageState& befo
     }
     if (!step.bChangesAlbum && !step.slotsBefore)
         return std::nullopt;
+    step.selectionBefore = before.selection;
+    step.selectionAfter = after.selection;
     return step;
 }
 
@@ -98,6 +100,7 @@ void ApplyStep(const PageStep& step, bool backwards, PageState& page) {
         }
     }
     page.items = std::move(items);
+    page.selection = backwards ? step.selectionBefore : step.selectionAfter;
     if (const auto& state = backwards ? step.slotsBefore : step.slotsAfter)
         page.templateSlots = *state;
 }

@@ -27,12 +27,14 @@ struct PageStep {
     std::vector<PageItem> before; // the changed and removed items as they were
     std::vector<PageItem> after;  // the changed and added items as they became
     std::optional<SlotsState> slotsBefore, slotsAfter;
+    std::vector<ItemId> selectionBefore, selectionAfter; // no change of its own
 };
 
 // The page a step works on.
 struct PageState {
     std::vector<PageItem> items;
     SlotsState templateSlots;
+    std::vector<ItemId> selection;
 };
 
 // Makes a turned picture's pixels from its unturned ones; false (pixels

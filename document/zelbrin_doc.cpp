@@ -34,17 +34,36 @@ std::vector<int> CZelbrinDoc::GetDrawingOrder() const {
     return order;
 }
 
-PageItem CZelbrinDoc::GetLastItem() const {
-    return m_items.empty() ? PageItem{} : m_items.back();
+int CZelbrinDoc::GetSelectedIndex() const {
+    return m_selection.empty() ? -1 : IndexOfItem(m_selection.back());
+}
+
+PageItem CZelbrinDoc::GetSelectedItem() const {
+    return GetItem(GetSelectedIndex());
+}
+
+void CZelbrinDoc::SetSelectedItem(const PageItem& item) {
+    SetItem(GetSelectedIndex(), item);
+}
+
+void CZelbrinDoc::Select(ItemId id) {
+    if (IndexOfItem(id) >= 0)
+        m_selection.assign(1, id);
+}
+
+void CZelbrinDoc::SelectTopOfPage() {
+    m_selection.clear();
+    if (!m_items.empty())
+        m_selection.push_back(m_items.back().nId);
+}
+
+void CZelbrinDoc::BringToTop(ItemId id) {
+    MoveItemToTop(IndexOfItem(id));
 }
 
 void CZelbrinDoc::SetItem(int nIndex, const PageItem& item) {
     if (ValidIndex(nIndex))
         m_items[static_cast<std::size_t>(nIndex)] = item;
-}
-
-void CZelbrinDoc::SetLastItem(const PageItem& item) {
-    SetItem(GetLastIndex(), item);
 }
 
 void CZelbrinDoc::SetItemColor(int nIndex, COLORREF cr) {
@@ -64,22 +83,26 @@ void CZelbrinDoc::MoveItemToTop(int nIndex) {
 void CZelbrinDoc::MoveItemToBottom(int nIndex) {
     if (!ValidIndex(nIndex))
         return;
+    const bool selected = nIndex == GetSelectedIndex();
     auto it = m_items.begin() + nIndex;
     std::rotate(m_items.begin(), it, it + 1);
+    if (selected)
+        SelectTopOfPage();
 }
 
 void CZelbrinDoc::RemoveItem(int nIndex) {
-    if (ValidIndex(nIndex))
-        m_items.erase(m_items.begin() + nIndex);
-}
-
-void CZelbrinDoc::RemoveLastItem() {
-    RemoveItem(GetLastIndex());
+    if (!ValidIndex(nIndex))
+        return;
+    const ItemId id = ItemAt(nIndex).nId;
+    m_items.erase(m_items.begin() + nIndex);
+    if (std::erase(m_selection, id) > 0 && m_selection.empty())
+        SelectTopOfPage();
 }
 
 void CZelbrinDoc::AppendItem(const PageItem& item) {
     m_items.push_back(item);
     m_items.back().nId = m_nNextId++;
+    m_selection.assign(1, m_items.back().nId);
 }
 
 int CZelbrinDoc::IndexOfItem(ItemId id) const {
@@ -103,6 +126,7 @@ bool operator==(const PageItem& a, const PageItem& b) {
 
 void CZelbrinDoc::DeleteAllItems() {
     m_items.clear();
+    m_selection.clear();
 }
 
 void CZelbrinDoc::ClearSlotsUsed() {

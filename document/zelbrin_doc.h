@@ -30,19 +30,33 @@ public:
     // Item operations; indices are 0-based.
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
     PageItem GetItem(int nIndex) const;
-    PageItem GetLastItem() const;
     // The item itself, for reading without a copy; nIndex must be valid.
     const PageItem& ItemAt(int nIndex) const { return m_items[static_cast<std::size_t>(nIndex)]; }
     // Indices in drawing order: every picture, then every text item.
     std::vector<int> GetDrawingOrder() const;
-    int GetLastIndex() const { return GetItemCount() - 1; }
     void SetItem(int nIndex, const PageItem& item);
-    void SetLastItem(const PageItem& item);
     void SetItemColor(int nIndex, COLORREF cr);
+    // The array's order is the z-order: these move an item to its end or start.
     void MoveItemToTop(int nIndex);
     void MoveItemToBottom(int nIndex);
     void RemoveItem(int nIndex);
-    void RemoveLastItem();
+
+    // The selection: the selected items by identity, the primary last; empty
+    // when nothing is selected. An item entering the page becomes the
+    // selection; when the selected item leaves the page or goes to the back,
+    // the top item becomes it. Edits record it, and Undo and Redo restore it.
+    const std::vector<ItemId>& Selection() const { return m_selection; }
+    // The primary selected item's index; -1 when nothing is selected.
+    int GetSelectedIndex() const;
+    // A copy of the primary selected item; an empty record when none.
+    PageItem GetSelectedItem() const;
+    // Replaces the primary selected item's record (nothing when none).
+    void SetSelectedItem(const PageItem& item);
+    // Selects the item with identity id alone (nothing when it is not on the page).
+    void Select(ItemId id);
+    void SelectNothing() { m_selection.clear(); }
+    // The item with identity id goes to the top of the z-order.
+    void BringToTop(ItemId id);
     // Appends an item, which enters the page with an identity of its own.
     void AppendItem(const PageItem& item);
     // The index of the item with identity id; -1 when it is not on the page.
@@ -130,7 +144,7 @@ public:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
 
-    // The commands on the selected item (the last), each one step.
+    // The commands on the selected item, each one step.
     void DeleteSelectedItem();
     void SendSelectedToBack();
     // Turns the selected picture a quarter turn clockwise (1) or anticlockwise
@@ -250,7 +264,11 @@ private:
     CDocumentShell* m_pShell = nullptr;
     bool ValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < GetItemCount(); }
 
+    // The top item becomes the selection (nothing on an empty page).
+    void SelectTopOfPage();
+
     std::vector<PageItem> m_items;
+    std::vector<ItemId> m_selection;
     CAlbumView* m_pView = nullptr;
     AlbumExtras m_openedExtras;
     ItemId m_nNextId = 1;

@@ -101,10 +101,10 @@ void CZelbrinView::RedrawPage() {
 
 void CZelbrinView::DrawSelectionFrame() {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetItemCount() == 0)
+    if (!doc || doc->GetSelectedIndex() < 0)
         return;
     CClientDC dc(this);
-    const RECT rc = doc->GetLastItem().rcPlace;
+    const RECT rc = doc->GetSelectedItem().rcPlace;
     dc.DrawDragRect(&rc, kFrameSize, nullptr, kFrameSize);
 }
 
@@ -149,7 +149,10 @@ void CZelbrinView::SelectItem(int nIndex) {
     dc.DrawDragRect(&selected.rcPlace, kFrameSize, nullptr, kFrameSize);
     ValidateRect(&selected.rcPlace);
     UpdateWindow();
-    doc->MoveItemToTop(nIndex);
+    // The selected item floats above the others: it goes to the top.
+    const ItemId id = selected.nId;
+    doc->BringToTop(id);
+    doc->Select(id);
 }
 
 void CZelbrinView::RepaintFloatingItem(PageItem item, CDC* pDC) {

@@ -8,6 +8,8 @@
 #include "platform/qt/color_dialog.h"
 #include "platform/qt/gdi.h"
 
+#include <cstdint>
+
 namespace {
 
 // Toggles a switch: 0 when it holds 1, else 1.
@@ -15,15 +17,19 @@ int Toggled(int value) {
     return value == 1 ? 0 : 1;
 }
 
+bool SelectedIs(const CZelbrinDoc* doc, std::int16_t kind) {
+    return doc && doc->GetSelectedIndex() >= 0 && doc->GetSelectedItem().nKind == kind;
+}
+
 bool SelectedIsText(const CZelbrinDoc* doc) {
-    return doc && doc->GetItemCount() > 0 && doc->GetLastItem().nKind == ITEM_TEXT;
+    return SelectedIs(doc, ITEM_TEXT);
 }
 
 } // namespace
 
 void CZelbrinView::OnDeleteObject() {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetItemCount() == 0)
+    if (!doc || doc->GetSelectedIndex() < 0)
         return;
     doc->DeleteSelectedItem();
     SelectTopItem();
@@ -33,13 +39,13 @@ void CZelbrinView::OnTextColor() {
     CZelbrinDoc* doc = GetDocument();
     if (!SelectedIsText(doc))
         return;
-    CColorDialog dlg(doc->GetLastItem().crColor, window());
+    CColorDialog dlg(doc->GetSelectedItem().crColor, window());
     if (dlg.DoModal() != IDOK)
         return;
     doc->SetSelectedTextColor(dlg.GetColor());
     {
         CClientDC dc(this);
-        DrawPageItem(doc->GetLastItem(), &dc, 1.0f);
+        DrawPageItem(doc->GetSelectedItem(), &dc, 1.0f);
     }
     DrawSelectionFrame();
 }
@@ -63,7 +69,7 @@ void CZelbrinView::UpdateTextStyle(CCmdUI* pCmdUI, int PageItem::*field) {
         return;
     }
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(doc->GetLastItem().*field == 1);
+    pCmdUI->SetCheck(doc->GetSelectedItem().*field == 1);
 }
 
 void CZelbrinView::OnTextBold() {
@@ -118,7 +124,7 @@ void CZelbrinView::OnUpdateSnapToGrid(CCmdUI* pCmdUI) {
 
 void CZelbrinView::OnSendToBack() {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetItemCount() == 0 || doc->GetLastItem().nKind != ITEM_PICTURE)
+    if (!SelectedIs(doc, ITEM_PICTURE))
         return;
     doc->SendSelectedToBack();
     RedrawPage();
@@ -146,13 +152,12 @@ void CZelbrinView::OnUpdateFindMissingPictures(CCmdUI* pCmdUI) {
 
 void CZelbrinView::OnUpdateRotate(CCmdUI* pCmdUI) {
     const CZelbrinDoc* doc = GetDocument();
-    pCmdUI->Enable(doc && doc->GetItemCount() > 0 && doc->GetLastItem().nKind == ITEM_PICTURE &&
-                   doc->GetLastItem().pPixels);
+    pCmdUI->Enable(SelectedIs(doc, ITEM_PICTURE) && doc->GetSelectedItem().pPixels);
 }
 
 void CZelbrinView::OnUpdateSendToBack(CCmdUI* pCmdUI) {
     const CZelbrinDoc* doc = GetDocument();
-    pCmdUI->Enable(doc && doc->GetItemCount() > 0 && doc->GetLastItem().nKind == ITEM_PICTURE);
+    pCmdUI->Enable(SelectedIs(doc, ITEM_PICTURE));
 }
 
 void CZelbrinView::OnSnapToTemplate() {

@@ -29,10 +29,11 @@ void CZelbrinView::OnLButtonDown(UINT, POINT point) {
     if (m_drag.mode != DRAG_NONE)
         OnLButtonUp(0, m_drag.last);
 
-    const PageItem& sel = doc->ItemAt(doc->GetLastIndex());
-    int hit = doc->GetLastIndex();
-    DragMode mode = PressedHandle(sel.rcPlace, point);
-    const CropEdge edge = mode == DRAG_NONE ? EdgeAt(sel.rcPlace, point) : EDGE_NONE;
+    // The selected item's handles and edges first, then the item under the pointer.
+    int hit = doc->GetSelectedIndex();
+    DragMode mode = hit >= 0 ? PressedHandle(doc->ItemAt(hit).rcPlace, point) : DRAG_NONE;
+    const CropEdge edge =
+        mode == DRAG_NONE && hit >= 0 ? EdgeAt(doc->ItemAt(hit).rcPlace, point) : EDGE_NONE;
     if (edge != EDGE_NONE) {
         mode = DRAG_CROP;
     } else if (mode == DRAG_NONE) {
@@ -40,10 +41,12 @@ void CZelbrinView::OnLButtonDown(UINT, POINT point) {
         if (under >= 0)
             hit = under;
     }
-    if (IsItemDrawn(hit))
+    if (hit >= 0 && IsItemDrawn(hit))
         SelectItem(hit);
+    if (doc->GetSelectedIndex() < 0)
+        return;
 
-    const PageItem& item = doc->ItemAt(doc->GetLastIndex());
+    const PageItem& item = doc->ItemAt(doc->GetSelectedIndex());
     m_drag = Drag{};
     m_drag.edge = edge;
     m_drag.startPlace = item.rcPlace;
@@ -78,15 +81,15 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
     UpdateCursor();
 
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetItemCount() == 0 || m_drag.mode == DRAG_NONE)
+    if (!doc || doc->GetSelectedIndex() < 0 || m_drag.mode == DRAG_NONE)
         return;
     m_drag.last = raw;
     // A full repaint since the press (the window activated after the press
     // reached it) drew the item into the background: float it again, or its
     // old image would stay behind.
-    if (IsItemDrawn(doc->GetLastIndex()))
-        SelectItem(doc->GetLastIndex());
-    PageItem sel = doc->GetLastItem();
+    if (IsItemDrawn(doc->GetSelectedIndex()))
+        SelectItem(doc->GetSelectedIndex());
+    PageItem sel = doc->GetSelectedItem();
     const bool picture = sel.nKind != ITEM_TEXT;
     const int w = SaturatedDifference(sel.rcPlace.right, sel.rcPlace.left);
     const int h = SaturatedDifference(sel.rcPlace.bottom, sel.rcPlace.top);
@@ -131,11 +134,11 @@ void CZelbrinView::OnLButtonUp(UINT, POINT point) {
         return;
     }
     bool snapped = false;
-    if (doc->GetItemCount() > 0 && m_bSnapToTemplate == 1 && mode == DRAG_MOVE) {
+    if (doc->GetSelectedIndex() >= 0 && m_bSnapToTemplate == 1 && mode == DRAG_MOVE) {
         // A moved picture drops into the template slot under the pointer, or
         // goes back where the drag began.
-        const int n = doc->GetLastIndex();
-        PageItem sel = doc->GetLastItem();
+        const int n = doc->GetSelectedIndex();
+        PageItem sel = doc->GetSelectedItem();
         if (sel.nKind == ITEM_PICTURE && !(sel.rcPlace == m_drag.startPlace)) {
             snapped = doc->SnapToTemplate(n, m_drag.startPlace, point);
             if (!snapped) {
@@ -149,9 +152,9 @@ void CZelbrinView::OnLButtonUp(UINT, POINT point) {
     ReleaseCapture();
     if (mode != DRAG_MOVE) {
         m_drawing.SetInteractive(false);
-        if (doc->GetItemCount() > 0 && doc->GetLastItem().nKind == ITEM_PICTURE) {
+        if (doc->GetSelectedIndex() >= 0 && doc->GetSelectedItem().nKind == ITEM_PICTURE) {
             CClientDC dc(this);
-            RepaintFloatingItem(doc->GetLastItem(), &dc);
+            RepaintFloatingItem(doc->GetSelectedItem(), &dc);
         }
     }
 }
@@ -179,9 +182,9 @@ BOOL CZelbrinView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 
 int CZelbrinView::UpdateCursor() {
     const CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetItemCount() == 0)
+    if (!doc || doc->GetSelectedIndex() < 0)
         return 0;
-    const RECT& rc = doc->ItemAt(doc->GetLastIndex()).rcPlace;
+    const RECT& rc = doc->ItemAt(doc->GetSelectedIndex()).rcPlace;
     POINT p;
     GetCursorPos(&p);
     ScreenToClient(&p);

@@ -50,7 +50,7 @@ TEST_F(Commands, PortraitFillsTheSlotHeight) {
 
 TEST_F(Commands, DeletedPicturesKeepTheirSlotUntilFileNew) {
     doc.AddPicture(Land().c_str());
-    doc.RemoveLastItem();
+    doc.RemoveItem(doc.GetSelectedIndex());
     doc.AddPicture(Land().c_str());
     EXPECT_EQ(doc.GetItem(0).rcPlace.left, 245); // slot 1, not slot 0
     doc.m_bAlbumModified = 0;
@@ -255,8 +255,8 @@ TEST_F(Commands, NewTextItem) {
     f.fontName = std::string(25, 'F');
     shell.texts.push_back(f);
     doc.OnTextNew();
-    EXPECT_EQ(std::strlen(doc.GetLastItem().szText), 400u);
-    EXPECT_EQ(std::strlen(doc.GetLastItem().szFontName), 19u);
+    EXPECT_EQ(std::strlen(doc.GetSelectedItem().szText), 400u);
+    EXPECT_EQ(std::strlen(doc.GetSelectedItem().szFontName), 19u);
 }
 
 // A text wider than its box widens the box about its centre, kept on the
@@ -280,19 +280,19 @@ TEST_F(Commands, ANewOrEditedTextGetsABoxWideEnoughForIt) {
         f.fontName = "Arial";
         shell.texts.push_back(f);
         doc.OnTextNew();
-        EXPECT_EQ(doc.GetLastItem().rcPlace, c.place);
+        EXPECT_EQ(doc.GetSelectedItem().rcPlace, c.place);
     }
     // An edited text near the right edge grows and stays on the page.
-    PageItem t = doc.GetLastItem();
+    PageItem t = doc.GetSelectedItem();
     t.rcPlace = RECT{400, 10, 470, 45};
     std::strcpy(t.szText, "short");
-    doc.SetLastItem(t);
+    doc.SetSelectedItem(t);
     TextItemFields f;
     f.text = "a longer text";
     f.fontName = "Arial";
     shell.texts.push_back(f);
-    ASSERT_TRUE(doc.EditTextItem(doc.GetLastIndex()));
-    EXPECT_EQ(doc.GetLastItem().rcPlace, (RECT{350, 10, 480, 45}));
+    ASSERT_TRUE(doc.EditTextItem(doc.GetSelectedIndex()));
+    EXPECT_EQ(doc.GetSelectedItem().rcPlace, (RECT{350, 10, 480, 45}));
 }
 
 TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
@@ -323,7 +323,7 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     EXPECT_EQ(c.pPixels, b.pPixels);
     doc.RemoveItem(0);
     doc.RemoveItem(0);
-    EXPECT_EQ(doc.GetLastItem().pPixels.get()[0], c.pPixels.get()[0]);
+    EXPECT_EQ(doc.GetSelectedItem().pPixels.get()[0], c.pPixels.get()[0]);
 
     // Text items are duplicated with their text.
     TextItemFields f;
@@ -332,8 +332,8 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     shell.texts.push_back(f);
     doc.OnTextNew();
     doc.OnEditDuplicate();
-    EXPECT_STREQ(doc.GetLastItem().szText, "hi");
-    EXPECT_EQ(doc.GetLastItem().pPixels, nullptr);
+    EXPECT_STREQ(doc.GetSelectedItem().szText, "hi");
+    EXPECT_EQ(doc.GetSelectedItem().pPixels, nullptr);
 }
 
 } // namespace
@@ -399,9 +399,9 @@ TEST_F(Commands, SaveAsksWhenTheFileChangedOnDisk) {
     };
     const auto edit = [&] {
         doc.BeginEdit("Move");
-        PageItem item = doc.GetLastItem();
+        PageItem item = doc.GetSelectedItem();
         item.rcPlace.left += 1;
-        doc.SetLastItem(item);
+        doc.SetSelectedItem(item);
         doc.EndEdit();
     };
     edit();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,8 +102,8 @@ TEST(Document, ReorderingKeepsTheOtherItemsInOrder) {
     EXPECT_EQ(Order(doc), "acdb");
     doc.MoveItemToBottom(2);
     EXPECT_EQ(Order(doc), "dacb");
-    EXPECT_STREQ(doc.GetLastItem().szText, "b");
-    EXPECT_EQ(doc.GetLastIndex(), 3);
+    EXPECT_STREQ(doc.GetSelectedItem().szText, "b");
+    EXPECT_EQ(doc.GetSelectedIndex(), 3);
     // Out-of-range indices change nothing.
     doc.MoveItemToTop(4);
     doc.MoveItemToBottom(-1);
@@ -112,18 +113,55 @@ TEST(Document, ReorderingKeepsTheOtherItemsInOrder) {
 
 TEST(Document, ItemAccessors) {
     CZelbrinDoc doc;
-    EXPECT_EQ(doc.GetLastItem().nKind, 0);
-    EXPECT_EQ(doc.GetLastItem().pPixels, nullptr);
+    EXPECT_EQ(doc.GetSelectedItem().nKind, 0);
+    EXPECT_EQ(doc.GetSelectedItem().pPixels, nullptr);
     doc.AppendItem(Text("x"));
     doc.AppendItem(Text("y"));
     doc.SetItemColor(0, 0x0000FF);
     EXPECT_EQ(doc.GetItem(0).crColor, 0x0000FFu);
     EXPECT_EQ(doc.GetItem(1).crColor, 0u);
     EXPECT_EQ(doc.m_crTextColor, 0x0000FFu);
-    PageItem last = doc.GetLastItem();
+    PageItem last = doc.GetSelectedItem();
     last.rcPlace = RECT{1, 2, 3, 4};
-    doc.SetLastItem(last);
+    doc.SetSelectedItem(last);
     EXPECT_EQ(doc.GetItem(1).rcPlace.bottom, 4);
+}
+
+// The selection is held by identity, apart from the z-order: a new item is
+// selected, selecting moves nothing, the top item takes over from a deleted
+// or sent-back selection, an empty selection refuses the item commands, and
+// undo brings back the selection of the page it restores.
+TEST(Document, SelectionIsHeldByIdentityAndRestoredByUndo) {
+    CZelbrinDoc doc;
+    doc.OnNewDocument();
+    for (const char* t : {"a", "b", "c"})
+        doc.AppendItem(Text(t));
+    EXPECT_STREQ(doc.GetSelectedItem().szText, "c");
+    const ItemId a = doc.GetItem(0).nId;
+    doc.Select(a);
+    doc.Select(9999); // not on the page: nothing changes
+    EXPECT_EQ(doc.GetSelectedIndex(), 0);
+    EXPECT_EQ(Order(doc), "abc");
+    doc.DeleteSelectedItem();
+    EXPECT_EQ(Order(doc), "bc");
+    EXPECT_STREQ(doc.GetSelectedItem().szText, "c");
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Order(doc), "abc");
+    EXPECT_EQ(doc.Selection(), std::vector<ItemId>{a});
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_STREQ(doc.GetSelectedItem().szText, "c");
+
+    doc.BringToTop(doc.GetItem(0).nId);
+    EXPECT_EQ(Order(doc), "cb");
+    EXPECT_STREQ(doc.GetSelectedItem().szText, "c"); // the z-order alone changed
+    doc.SelectNothing();
+    EXPECT_EQ(doc.GetSelectedIndex(), -1);
+    const std::size_t steps = doc.HistorySize();
+    doc.DeleteSelectedItem();
+    doc.OnEditDuplicate();
+    doc.ToggleSelectedTextStyle(&PageItem::bBold, "Bold");
+    EXPECT_EQ(Order(doc), "cb");
+    EXPECT_EQ(doc.HistorySize(), steps);
 }
 
 TEST(Document, PicturesAreFreedExactlyOnceWhenTheyLeave) {
@@ -140,7 +178,7 @@ TEST(Document, PicturesAreFreedExactlyOnceWhenTheyLeave) {
     EXPECT_EQ(doc.GetItem(0).pPixels.get(), second);
     EXPECT_EQ(second[11], 2);
     doc.AppendItem(Picture(3));
-    doc.RemoveLastItem();
+    doc.RemoveItem(doc.GetSelectedIndex());
     doc.AppendItem(Picture(4));
     doc.OnNewDocument();
     EXPECT_EQ(doc.GetItemCount(), 0);

@@ -195,13 +195,13 @@ TEST_F(Turned, ANewPictureTakesItsFilesOrientationAndAlbumsKeepIt) {
 
 TEST_F(Turned, QuarterTurnsKeepTheCentreAndUndoEachOther) {
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
-    PageItem item = doc.GetLastItem();
+    PageItem item = doc.GetSelectedItem();
     item.rcPlace = RECT{11, 120, 211, 271}; // 200 x 151, an odd centre
     item.rcSource = RECT{10, 5, 150, 120};
-    doc.SetLastItem(item);
-    const PageItem start = doc.GetLastItem();
+    doc.SetSelectedItem(item);
+    const PageItem start = doc.GetSelectedItem();
     ASSERT_TRUE(doc.RotateSelected(1));
-    const PageItem right = doc.GetLastItem();
+    const PageItem right = doc.GetSelectedItem();
     EXPECT_EQ(right.rcPlace.right - right.rcPlace.left, 151);
     EXPECT_EQ(right.rcPlace.bottom - right.rcPlace.top, 200);
     EXPECT_LE(std::abs((right.rcPlace.left + right.rcPlace.right) - (11 + 211)), 1);
@@ -213,11 +213,11 @@ TEST_F(Turned, QuarterTurnsKeepTheCentreAndUndoEachOther) {
         a.pPixels = b.pPixels; // turned pixels are new copies of the same picture
         return a == b;
     };
-    EXPECT_TRUE(same(doc.GetLastItem(), start));
+    EXPECT_TRUE(same(doc.GetSelectedItem(), start));
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(doc.RotateSelected(1));
-    EXPECT_TRUE(same(doc.GetLastItem(), start));
-    EXPECT_EQ(0, std::memcmp(doc.GetLastItem().pPixels.get(), start.pPixels.get(),
+    EXPECT_TRUE(same(doc.GetSelectedItem(), start));
+    EXPECT_EQ(0, std::memcmp(doc.GetSelectedItem().pPixels.get(), start.pPixels.get(),
                              3u * start.nSrcWidth * start.nSrcHeight));
     // A text does not turn.
     doc.AppendItem(TextItem("t", RECT{0, 0, 10, 10}));
@@ -229,11 +229,11 @@ TEST_F(Turned, QuarterTurnsKeepTheCentreAndUndoEachOther) {
 // stay alive, and undoing every turn gives the unturned pixels back.
 TEST_F(Turned, ManyTurnsHoldAtMostTwoPictureBuffers) {
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
-    const PageItem start = doc.GetLastItem();
+    const PageItem start = doc.GetSelectedItem();
     std::vector<std::weak_ptr<const unsigned char>> seen;
     for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(doc.RotateSelected(i % 7 == 3 ? -1 : 1));
-        seen.push_back(doc.GetLastItem().pPixels);
+        seen.push_back(doc.GetSelectedItem().pPixels);
     }
     const auto alive = [&] {
         std::set<const unsigned char*> buffers{start.pPixels.get()};
@@ -245,12 +245,12 @@ TEST_F(Turned, ManyTurnsHoldAtMostTwoPictureBuffers) {
     EXPECT_LE(alive(), 2u);
     while (doc.Undo())
         EXPECT_LE(alive(), 2u);
-    EXPECT_EQ(doc.GetLastItem().pPixels, start.pPixels);
+    EXPECT_EQ(doc.GetSelectedItem().pPixels, start.pPixels);
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(doc.Redo());
     EXPECT_LE(alive(), 2u);
     // 100 turns, 14 of them to the left: 72 net quarter turns right.
-    EXPECT_EQ(doc.GetLastItem().pPixels, start.pPixels);
+    EXPECT_EQ(doc.GetSelectedItem().pPixels, start.pPixels);
 }
 
 // Lines after the records: a key given twice counts once (its first line),

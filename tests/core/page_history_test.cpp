@@ -14,7 +14,7 @@ protected:
     // One drag of the selected item by (dx, dy), as the mouse makes it.
     void Move(int dx, int dy) {
         doc.BeginDrag("Move");
-        PageItem item = doc.GetLastItem();
+        PageItem item = doc.GetSelectedItem();
         item.rcPlace = RECT{item.rcPlace.left + dx, item.rcPlace.top + dy, item.rcPlace.right + dx,
                             item.rcPlace.bottom + dy};
         doc.DragSelectedTo(item);
@@ -25,7 +25,7 @@ protected:
 TEST_F(History, AHundredStepsOfALargePictureHoldNoCopyOfItsPixels) {
     MakeJpeg(dir.File("large.jpg"), 3000, 2000); // 4.5 MB at half size
     ASSERT_TRUE(doc.AddPicture(dir.File("large.jpg").c_str()));
-    const PageItem start = doc.GetLastItem();
+    const PageItem start = doc.GetSelectedItem();
     const std::size_t heldBefore = mallinfo2().uordblks;
     for (int i = 0; i < 150; ++i)
         Move(1, 1);
@@ -35,8 +35,8 @@ TEST_F(History, AHundredStepsOfALargePictureHoldNoCopyOfItsPixels) {
     for (std::size_t i = 0; i < CPageHistory::kMaxSteps; ++i)
         ASSERT_TRUE(doc.Undo()) << i;
     EXPECT_FALSE(doc.Undo()); // the oldest 50 went
-    EXPECT_EQ(doc.GetLastItem().rcPlace.left, start.rcPlace.left + 50);
-    EXPECT_EQ(doc.GetLastItem().pPixels, start.pPixels);
+    EXPECT_EQ(doc.GetSelectedItem().rcPlace.left, start.rcPlace.left + 50);
+    EXPECT_EQ(doc.GetSelectedItem().pPixels, start.pPixels);
 }
 
 TEST_F(History, TheSavedPageCanFallOutOfReach) {

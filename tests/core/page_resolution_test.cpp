@@ -28,9 +28,9 @@ protected:
         view.heightInches = 10.5f;
         for (int i = 0; i < 2; ++i) {
             EXPECT_TRUE(doc.AddPicture(Land().c_str()));
-            PageItem item = doc.GetLastItem();
+            PageItem item = doc.GetSelectedItem();
             item.rcPlace = kPlaces[i];
-            doc.SetLastItem(item);
+            doc.SetSelectedItem(item);
         }
         doc.AppendItem(TextItem("Summer\r\n", kPlaces[2])); // as it reads back
         const std::string album = dir.File("page.alb");
@@ -177,7 +177,7 @@ TEST_F(PageResolution, PicturesOfAnOpenedAlbumTakeTheirSlots) {
     shell.pictures.push_back(std::vector<std::string>{Land()});
     doc.OnFileOpenImage();
     ASSERT_EQ(doc.GetItemCount(), 5);
-    const RECT& rc = doc.GetLastItem().rcPlace;
+    const RECT& rc = doc.GetSelectedItem().rcPlace;
     EXPECT_TRUE(InsideSlotRect(SlotRect(doc.m_slots[4], view.width, view.height),
                                (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
 }

@@ -129,8 +129,10 @@ TEST_F(Templates, DropFromSlotZeroOntoSlotThreeSwapsThePictures) {
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     const RECT inSlot0 = doc.GetItem(0).rcPlace, inSlot3 = doc.GetItem(3).rcPlace;
-    doc.MoveItemToTop(0); // selecting it for the drag
-    const int moved = doc.GetLastIndex();
+    // Selected for the drag, as a click does: to the top, then selected.
+    doc.BringToTop(doc.GetItem(0).nId);
+    doc.Select(doc.GetItem(3).nId);
+    const int moved = doc.GetSelectedIndex();
     ASSERT_TRUE(doc.SnapToTemplate(moved, inSlot0, POINT{360, 315}));
     EXPECT_EQ(doc.GetItem(moved).rcPlace, inSlot3);
     // The occupant fills slot 0's rectangle {4, 6, 235, 203} with its own aspect.
@@ -218,7 +220,7 @@ TEST_F(Templates, TemplateSurvivesFileNewAndOpenDocumentUsedFlagsFollowThePictur
     EXPECT_EQ(doc.m_slots[1].bUsed, 0);
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     EXPECT_EQ(doc.m_slots[1].bUsed, 1);
-    EXPECT_GT(doc.GetLastItem().rcPlace.top, doc.GetItem(0).rcPlace.bottom); // the lower slot
+    EXPECT_GT(doc.GetSelectedItem().rcPlace.top, doc.GetItem(0).rcPlace.bottom); // the lower slot
 }
 
 TEST_F(Templates, MalformedFilesAreRefusedWholeWithTheSlotsUntouched) {

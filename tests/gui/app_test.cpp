@@ -119,9 +119,9 @@ TEST_F(Editor, StatusBarShowsTheSelectedPicturesPrintResolution) {
     };
     EXPECT_EQ(pane(), "");
     ASSERT_TRUE(Doc().AddPicture(dir.File("a.jpg").c_str()));
-    PageItem item = Doc().GetLastItem();
+    PageItem item = Doc().GetSelectedItem();
     item.rcPlace = RECT{0, 0, 200, 150}; // 400 x 300 pixels on a place of 200 x 150
-    Doc().SetLastItem(item);
+    Doc().SetSelectedItem(item);
     EXPECT_EQ(pane(), std::to_string(2 * View().m_nPixelsPerInch) + " ppi");
     Doc().AppendItem(TextItem("above", RECT{0, 0, 50, 20}));
     EXPECT_EQ(pane(), "");

@@ -150,7 +150,8 @@ TEST_F(MouseEditing, EveryStateOfADragEndsAsAFullRepaintShows) {
         EXPECT_EQ(view->CurrentDrag(), c.mode);
         EXPECT_EQ(view->CurrentCropEdge(), c.edge);
         EXPECT_EQ(CWnd::GetCapture(), c.mode != DRAG_NONE ? view.get() : nullptr);
-        EXPECT_FALSE(view->IsItemDrawn(doc.GetLastIndex())); // floating, also after a full repaint
+        EXPECT_FALSE(
+            view->IsItemDrawn(doc.GetSelectedIndex())); // floating, also after a full repaint
         if (c.via.x >= 0)
             Move(c.via);
         Move(c.to);
@@ -159,14 +160,14 @@ TEST_F(MouseEditing, EveryStateOfADragEndsAsAFullRepaintShows) {
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
         EXPECT_EQ(Selected(), c.selected);
-        EXPECT_EQ(doc.GetLastItem().rcPlace, c.place);
-        EXPECT_EQ(doc.GetLastItem().rcSource, c.source);
+        EXPECT_EQ(doc.GetSelectedItem().rcPlace, c.place);
+        EXPECT_EQ(doc.GetSelectedItem().rcSource, c.source);
         // Only a drag that changed the item modifies the album.
         bool changed = false;
         for (const PageItem& was : before)
             changed = changed || !(doc.GetItem(doc.IndexOfItem(was.nId)) == was);
         for (const PageItem& was : before) {
-            if (was.nId == doc.GetLastItem().nId) {
+            if (was.nId == doc.GetSelectedItem().nId) {
                 EXPECT_EQ(changed, !(was.rcPlace == c.place && was.rcSource == c.source));
             }
         }
@@ -291,7 +292,7 @@ TEST_F(MouseEditing, LosingTheCaptureEndsTheDragWhereItStood) {
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
         Move({260, 260}); // the button is still down, but no drag is going on
-        EXPECT_EQ(doc.GetLastItem().rcPlace, (RECT{120, 120, 320, 270}));
+        EXPECT_EQ(doc.GetSelectedItem().rcPlace, (RECT{120, 120, 320, 270}));
         Release({260, 260});
         ExpectFullRepaint("after the capture was lost");
     }
@@ -302,7 +303,7 @@ TEST_F(MouseEditing, AFullRepaintDuringADragLeavesNoTrail) {
     Press({200, 175});
     view->OnActivateView(TRUE, view.get(), nullptr);
     Move({250, 300});
-    EXPECT_EQ(doc.GetLastItem().rcPlace, (RECT{150, 225, 350, 375}));
+    EXPECT_EQ(doc.GetSelectedItem().rcPlace, (RECT{150, 225, 350, 375}));
     ExpectFullRepaint("after the step");
     Release({250, 300});
 }
@@ -311,7 +312,7 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
     // On a picture or on paper nothing opens and nothing changes.
     for (POINT pt : {POINT{200, 175}, POINT{450, 50}}) {
         EXPECT_EQ(DialogsDuring([&] { QTest::mouseDClick(win, Qt::LeftButton, {}, At(pt)); }), 0);
-        EXPECT_EQ(doc.GetLastItem().rcPlace, kP);
+        EXPECT_EQ(doc.GetSelectedItem().rcPlace, kP);
         EXPECT_EQ(doc.m_bAlbumModified, 0);
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
     }

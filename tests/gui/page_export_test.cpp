@@ -192,10 +192,10 @@ TEST_F(Export, EnlargedPicturesComeFromTheirFullSizePixels) {
     const std::string file = dir.File("stripes.jpg");
     ASSERT_TRUE(WriteJpegPicture(px.data(), file.c_str(), 16, 16, 100));
     ASSERT_TRUE(doc.AddPicture(file.c_str()));
-    PageItem item = doc.GetLastItem();
+    PageItem item = doc.GetSelectedItem();
     ASSERT_EQ(item.nSrcWidth, 8); // half size
     item.rcPlace = RECT{0, 0, 160, 160};
-    doc.SetLastItem(item);
+    doc.SetSelectedItem(item);
     const std::string path = dir.File("page.jpg");
     ASSERT_TRUE(ExportPageToJpeg(doc, cw, cw, cw, path));
     unsigned char* out = nullptr;

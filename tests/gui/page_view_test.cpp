@@ -210,7 +210,7 @@ TEST_F(PageView, TextLiesAbovePicturesEverywhere) {
     EXPECT_GT(CountColour(Window(), 0x0000FF, area), 200);
     // Floating the picture still keeps the text above it on the window.
     view->SelectTopItem();
-    EXPECT_EQ(doc.GetLastItem().nKind, ITEM_PICTURE);
+    EXPECT_EQ(doc.GetSelectedItem().nKind, ITEM_PICTURE);
     EXPECT_GT(CountColour(Window(), 0x0000FF, area), 200);
     EXPECT_GT(CountColour(Background(), 0x0000FF, area), 200);
     EXPECT_EQ(At(Background(), 250, 130), 0xFFFFFFu); // the floating picture is not in it
@@ -373,8 +373,8 @@ TEST_F(PageView, SelectionFloatsAboveTheBackground) {
         EXPECT_TRUE(view->IsItemDrawn(i));
 
     view->SelectItem(0); // the red one
-    EXPECT_EQ(doc.GetLastItem().rcPlace.left, 10);
-    EXPECT_EQ(doc.GetLastItem().rcPlace.top, 10);
+    EXPECT_EQ(doc.GetSelectedItem().rcPlace.left, 10);
+    EXPECT_EQ(doc.GetSelectedItem().rcPlace.top, 10);
     EXPECT_FALSE(view->IsItemDrawn(2));
     EXPECT_TRUE(view->IsItemDrawn(0));
     EXPECT_EQ(At(Background(), 60, 60), 0xFFFFFFu);
@@ -393,7 +393,7 @@ TEST_F(PageView, SelectionFloatsAboveTheBackground) {
 
     // The paint handler restores everything from the background but the item.
     view->Invalidate(TRUE);
-    RECT keep = doc.GetLastItem().rcPlace;
+    RECT keep = doc.GetSelectedItem().rcPlace;
     view->ValidateRect(&keep);
     view->UpdateWindow();
     EXPECT_EQ(Window(), framed);
@@ -421,9 +421,9 @@ TEST_F(PageView, DragStepRedrawsOnlyTheFloatingItem) {
     view->SelectTopItem();
     const QImage background = Background().copy();
 
-    PageItem moving = doc.GetLastItem();
+    PageItem moving = doc.GetSelectedItem();
     moving.rcPlace = RECT{100, 120, 200, 220};
-    doc.SetLastItem(moving);
+    doc.SetSelectedItem(moving);
     {
         CClientDC dc(view);
         view->RepaintFloatingItem(moving, &dc);

@@ -42,16 +42,16 @@ TEST(TurnedPicture, ACroppedPictureShowsTheSamePartAfterATurn) {
     CZelbrinDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(doc.AddPicture(dir.File("land.jpg").c_str()));
-    PageItem item = doc.GetLastItem();
+    PageItem item = doc.GetSelectedItem();
     item.rcPlace = RECT{100, 100, 260, 220}; // 160 x 120, the crop's own size
     item.rcSource = RECT{20, 10, 180, 130};
-    doc.SetLastItem(item);
-    const QImage before = DrawAlone(doc.GetLastItem(), 400, 400);
+    doc.SetSelectedItem(item);
+    const QImage before = DrawAlone(doc.GetSelectedItem(), 400, 400);
     for (int turn : {1, -1}) {
         SCOPED_TRACE(turn);
-        doc.SetLastItem(item);
+        doc.SetSelectedItem(item);
         ASSERT_TRUE(doc.RotateSelected(turn));
-        const PageItem turned = doc.GetLastItem();
+        const PageItem turned = doc.GetSelectedItem();
         const QImage after = DrawAlone(turned, 400, 400);
         // Each pixel of the old place lands a quarter turn away in the new one.
         long long worst = 0;
@@ -83,7 +83,7 @@ TEST(TurnedPicture, APrinterGetsTheFullSizePixelsUpright) {
     CZelbrinDoc doc;
     doc.OnNewDocument();
     ASSERT_TRUE(doc.AddPicture(dir.File("phone.jpg").c_str()));
-    PageItem item = doc.GetLastItem();
+    PageItem item = doc.GetSelectedItem();
     ASSERT_EQ(item.nOrientation, 6);
     item.rcPlace = RECT{0, 0, 64, 32};
     QImage page(80, 40, QImage::Format_RGB32);

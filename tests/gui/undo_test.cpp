@@ -46,9 +46,9 @@ protected:
         doc.OnNewDocument();
         for (auto [name, place] : {std::pair{"a.jpg", kA}, std::pair{"b.jpg", kB}}) {
             ASSERT_TRUE(doc.AddPicture(dir.File(name).c_str()));
-            PageItem item = doc.GetLastItem();
+            PageItem item = doc.GetSelectedItem();
             item.rcPlace = place;
-            doc.SetLastItem(item);
+            doc.SetSelectedItem(item);
         }
         doc.AppendItem(TextItem("Summer\r\n", kT));
         ASSERT_TRUE(doc.SetAlbumPath(dir.File("page.alb").c_str()));
@@ -279,14 +279,14 @@ TEST_F(Undo, TheModifiedFlagFollowsTheSteps) {
 // Undo of Delete brings the picture back from the step, without its file.
 TEST_F(Undo, ADeletedPictureComesBackWithoutItsFile) {
     Click({140, 115});
-    const PageItem a = Doc().GetLastItem();
+    const PageItem a = Doc().GetSelectedItem();
     const Page before = Now();
     Frame().OnCommand(ID_DELETE_OBJECT);
     ASSERT_EQ(Doc().GetItemCount(), 2);
     std::filesystem::remove(dir.File("a.jpg"));
     Frame().OnCommand(ID_EDIT_UNDO);
     ASSERT_EQ(Doc().GetItemCount(), 3);
-    EXPECT_TRUE(Doc().GetLastItem() == a);
+    EXPECT_TRUE(Doc().GetSelectedItem() == a);
     EXPECT_TRUE(Now() == before);
 }
 

@@ -68,14 +68,14 @@ TEST_F(ViewCommands, TextStylesToggleTheSelectedTextOnly) {
     EXPECT_TRUE(before.m_bEnabled);
     EXPECT_EQ(before.m_nCheck, 0);
     EXPECT_TRUE(Run(ID_TEXT_BOLD));
-    EXPECT_EQ(doc.GetLastItem().bBold, 1);
+    EXPECT_EQ(doc.GetSelectedItem().bBold, 1);
     EXPECT_EQ(State(ID_TEXT_BOLD).m_nCheck, 1);
     EXPECT_TRUE(Run(ID_TEXT_BOLD));
-    EXPECT_EQ(doc.GetLastItem().bBold, 0);
+    EXPECT_EQ(doc.GetSelectedItem().bBold, 0);
     EXPECT_TRUE(Run(ID_TEXT_ITALIC));
     EXPECT_TRUE(Run(ID_TEXT_UNDERLINE));
-    EXPECT_EQ(doc.GetLastItem().bItalic, 1);
-    EXPECT_EQ(doc.GetLastItem().bUnderline, 1);
+    EXPECT_EQ(doc.GetSelectedItem().bItalic, 1);
+    EXPECT_EQ(doc.GetSelectedItem().bUnderline, 1);
     // The defaults for new text items stay; the change is one to keep.
     EXPECT_EQ(doc.m_bBold + doc.m_bItalic + doc.m_bUnderline, 0);
     EXPECT_EQ(doc.m_bAlbumModified, 1);
@@ -90,13 +90,13 @@ TEST_F(ViewCommands, TextColourGoesToTheItemAndTheDefault) {
     });
     EXPECT_TRUE(Run(ID_TEXT_COLOR));
     EXPECT_EQ(initial, 0u); // the text's own black
-    EXPECT_EQ(doc.GetLastItem().crColor, 0u);
+    EXPECT_EQ(doc.GetSelectedItem().crColor, 0u);
     EXPECT_EQ(doc.m_crTextColor, 0xFF0000u);
     EXPECT_EQ(doc.m_bAlbumModified, 0);
 
     CColorDialog::SetAnswerHook([](COLORREF) -> std::optional<COLORREF> { return RGB(0, 128, 0); });
     EXPECT_TRUE(Run(ID_TEXT_COLOR));
-    EXPECT_EQ(doc.GetLastItem().crColor, RGB(0, 128, 0));
+    EXPECT_EQ(doc.GetSelectedItem().crColor, RGB(0, 128, 0));
     EXPECT_EQ(doc.m_crTextColor, RGB(0, 128, 0));
     EXPECT_EQ(doc.m_bAlbumModified, 1);
     // The dialog opens at the selected text's colour.
@@ -203,5 +203,5 @@ TEST_F(ViewCommands, RotateIsForPicturesWithPixelsAndStaysOnThePage) {
     }
     ASSERT_TRUE(Run(ID_ROTATE_RIGHT));
     // The centre stays across; the bottom comes up onto the page.
-    EXPECT_EQ(doc.GetLastItem().rcPlace, (RECT{w - 90, h - 120, w - 30, h}));
+    EXPECT_EQ(doc.GetSelectedItem().rcPlace, (RECT{w - 90, h - 120, w - 30, h}));
 }

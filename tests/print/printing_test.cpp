@@ -178,16 +178,16 @@ public:
         doc.OnNewDocument();
         for (const Placed& p : kPictures) {
             EXPECT_TRUE(doc.AddPicture(dir.File(p.file).c_str()));
-            PageItem item = doc.GetLastItem();
+            PageItem item = doc.GetSelectedItem();
             item.rcPlace = p.place;
-            doc.SetLastItem(item);
+            doc.SetSelectedItem(item);
         }
         PageItem text = TextItem("WWW", kTextPlace);
         std::strcpy(text.szFontName, "Liberation Sans");
         text.crColor = RGB(0, 0, 255);
         text.bBold = 1;
         doc.AppendItem(text);
-        doc.MoveItemToBottom(doc.GetLastIndex()); // text first: it must still lie on top
+        doc.MoveItemToBottom(doc.GetSelectedIndex()); // text first: it must still lie on top
         const std::string album = dir.File("page.alb");
         EXPECT_TRUE(doc.SetAlbumPath(album.c_str()));
         EXPECT_TRUE(doc.WriteAlbumFile());
@@ -492,9 +492,9 @@ TEST_F(Printing, PreviewDrawsEveryRequestWhileTheWindowRepaints) {
         const std::string file = dir.File("large" + std::to_string(i) + ".jpg");
         MakeSolidJpeg(file, 2400, 1800, qRed(kRed), qGreen(kRed), qBlue(kRed));
         ASSERT_TRUE(doc.AddPicture(file.c_str()));
-        PageItem item = doc.GetLastItem();
+        PageItem item = doc.GetSelectedItem();
         item.rcPlace = RECT{20 + i * 130, 20, 140 + i * 130, 110};
-        doc.SetLastItem(item);
+        doc.SetSelectedItem(item);
     }
     ASSERT_TRUE(doc.SetAlbumPath(dir.File("large.alb").c_str()));
     ASSERT_TRUE(doc.WriteAlbumFile());

@@ -207,7 +207,7 @@ PageItem TextItem(const char* text, RECT place) {
 
 void ItemNames::Append(CZelbrinDoc& doc, const PageItem& item, const std::string& name) {
     doc.AppendItem(item);
-    m_names.emplace_back(doc.GetLastItem().nId, name);
+    m_names.emplace_back(doc.GetSelectedItem().nId, name);
 }
 
 const PageItem* ItemNames::Find(const CZelbrinDoc& doc, const std::string& name) const {
@@ -233,7 +233,7 @@ std::string ItemNames::Order(const CZelbrinDoc& doc) const {
 
 std::string ItemNames::Selected(const CZelbrinDoc& doc) const {
     for (const auto& [id, n] : m_names)
-        if (doc.GetItemCount() && id == doc.GetLastItem().nId)
+        if (doc.GetItemCount() && id == doc.GetSelectedItem().nId)
             return n;
     return "";
 }
