@@ -82,16 +82,6 @@ public:
     void DeleteAllItems();
     void ClearSlotsUsed();
 
-    // Commands.
-    void OnFileOpenAlbum();
-    void OnFileOpenImage();
-    void OnFileSave();
-    void OnFileSaveAs();
-    void OnTextNew();
-    void OnEditDuplicate();
-    void OnUpdateItemCommand(CCmdUI* pCmdUI);
-    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
-
     // Decodes the picture at half size and places it into the first free slot,
     // or cascades it. FALSE (nothing added) when it cannot be read or its path
     // does not fit the item.
@@ -139,10 +129,6 @@ public:
     std::string UndoName() const;
     std::string RedoName() const;
     std::size_t HistorySize() const { return m_history.Size(); }
-    void OnEditUndo();
-    void OnEditRedo();
-    void OnUpdateEditUndo(CCmdUI* pCmdUI);
-    void OnUpdateEditRedo(CCmdUI* pCmdUI);
 
     // The commands on the selected item, each one step.
     void DeleteSelectedItem();
@@ -185,8 +171,6 @@ public:
     void OfferToPullItemsIn();
 
     // Layout templates (template_commands.cpp).
-    void OnTemplateLoad();
-    void OnTemplateSave();
     // Replaces the slots with those of a template file; a file that cannot be
     // read or is malformed is refused whole with a message, the slots untouched.
     BOOL LoadTemplateFile(const char* path);
@@ -214,6 +198,22 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The handlers the message map calls.
+    void OnFileOpenAlbum();
+    void OnFileOpenImage();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnTextNew();
+    void OnEditDuplicate();
+    void OnUpdateItemCommand(CCmdUI* pCmdUI);
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnTemplateLoad();
+    void OnTemplateSave();
+
     // "Save changes to %s?": FALSE when the command that asked must stop
     // (Cancel, or Yes whose save did not complete).
     BOOL AskToSave();

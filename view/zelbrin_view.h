@@ -72,44 +72,8 @@ public:
     // Names the missing pictures whose places will be blank when the page is
     // printed or exported; true to go on.
     bool ConfirmBlankPlaces(const char* what);
-    // The status-bar pane: the selected picture's print resolution.
-    void OnUpdatePrintResolution(CCmdUI* pCmdUI);
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
-    // Print Setup: the application printer's paper and orientation give the page.
-    void OnFilePrintSetup();
-
-    // Export Page: the page as a JPEG picture of a chosen size.
-    void OnExportPage();
-    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
-
-    // Commands on the selected item and the grid.
-    void OnDeleteObject();
-    void OnTextColor();
-    void OnUpdateTextColor(CCmdUI* pCmdUI);
-    void OnTextBold();
-    void OnTextItalic();
-    void OnTextUnderline();
-    void OnUpdateTextBold(CCmdUI* pCmdUI);
-    void OnUpdateTextItalic(CCmdUI* pCmdUI);
-    void OnUpdateTextUnderline(CCmdUI* pCmdUI);
-    void OnShowGridlines();
-    void OnUpdateShowGridlines(CCmdUI* pCmdUI);
-    void OnGridlineSpacing();
-    void OnSnapToGrid();
-    void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
-    void OnSendToBack();
-    // Enabled while a picture with pixels is selected (Rotate Left and Right).
-    void OnUpdateRotate(CCmdUI* pCmdUI);
-    // Enabled while a picture is selected (Send To Back).
-    void OnUpdateSendToBack(CCmdUI* pCmdUI);
-    void OnRotateLeft();
-    void OnRotateRight();
-    void OnFindMissingPictures();
-    void OnUpdateFindMissingPictures(CCmdUI* pCmdUI);
-    void OnSnapToTemplate();
-    void OnUpdateSnapToTemplate(CCmdUI* pCmdUI);
-
     // Fixes the pixels per inch for every view made afterwards instead of
     // deriving it from the screen (0 derives it again).
     static void SetFixedPixelsPerInch(int ppi);
@@ -145,6 +109,43 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The handlers the message map calls.
+    // The status-bar pane: the selected picture's print resolution.
+    void OnUpdatePrintResolution(CCmdUI* pCmdUI);
+    // Print Setup: the application printer's paper and orientation give the page.
+    void OnFilePrintSetup();
+
+    // Export Page: the page as a JPEG picture of a chosen size.
+    void OnExportPage();
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+
+    // Commands on the selected item and the grid.
+    void OnDeleteObject();
+    void OnTextColor();
+    void OnUpdateTextColor(CCmdUI* pCmdUI);
+    void OnTextBold();
+    void OnTextItalic();
+    void OnTextUnderline();
+    void OnUpdateTextBold(CCmdUI* pCmdUI);
+    void OnUpdateTextItalic(CCmdUI* pCmdUI);
+    void OnUpdateTextUnderline(CCmdUI* pCmdUI);
+    void OnShowGridlines();
+    void OnUpdateShowGridlines(CCmdUI* pCmdUI);
+    void OnGridlineSpacing();
+    void OnSnapToGrid();
+    void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
+    void OnSendToBack();
+    // Enabled while a picture with pixels is selected (Rotate Left and Right).
+    void OnUpdateRotate(CCmdUI* pCmdUI);
+    // Enabled while a picture is selected (Send To Back).
+    void OnUpdateSendToBack(CCmdUI* pCmdUI);
+    void OnRotateLeft();
+    void OnRotateRight();
+    void OnFindMissingPictures();
+    void OnUpdateFindMissingPictures(CCmdUI* pCmdUI);
+    void OnSnapToTemplate();
+    void OnUpdateSnapToTemplate(CCmdUI* pCmdUI);
+
     CPageDrawing m_drawing;
     // The items drawn into the background.
     std::set<ItemId> m_drawnItems;

@@ -77,7 +77,7 @@ TEST_F(Commands, OpenImageInsertsEveryFileAndListsTheFailuresOnce) {
     EXPECT_EQ(boxes.texts()[0].find("land.jpg"), std::string::npos);
 
     // Cancel inserts nothing and selects nothing.
-    doc.OnFileOpenImage();
+    doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
     EXPECT_EQ(doc.GetItemCount(), 2);
     EXPECT_EQ(view.selects, 1);
 }
@@ -108,7 +108,7 @@ TEST_F(Commands, YesWhoseSaveDoesNotCompleteStopsTheCommand) {
     EXPECT_FALSE(doc.OnNewDocument());
     EXPECT_FALSE(doc.PromptSaveChanges());
     shell.opens.push_back(dir.File("other.alb"));
-    doc.OnFileOpenAlbum();
+    doc.OnCmdMsg(ID_OPEN_DOCUMENT, CN_COMMAND, nullptr);
     EXPECT_EQ(shell.opens.size(), 1u); // the dialog was never shown
     EXPECT_FALSE(doc.OpenAlbumByPath(dir.File("other.alb").c_str(), true));
     EXPECT_EQ(doc.GetItemCount(), 1);
@@ -139,14 +139,14 @@ TEST_F(Commands, SaveAsksOnceForANameThenWritesWithoutADialog) {
     EXPECT_EQ(shell.recent, std::vector<std::string>{dir.File("page.alb")});
 
     doc.AddPicture(Port().c_str());
-    doc.OnFileSave();
+    doc.OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr);
     EXPECT_EQ(shell.initialNames.size(), 1u);
     CZelbrinDoc back;
     ASSERT_TRUE(back.OnOpenDocument(dir.File("page.alb").c_str()));
     EXPECT_EQ(back.GetItemCount(), 2);
 
     // Save As shows the current title and may be cancelled without changes.
-    doc.OnFileSaveAs();
+    doc.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr);
     EXPECT_EQ(shell.initialNames.back(), "page");
     EXPECT_EQ(doc.GetTitle(), "page");
 }
@@ -161,13 +161,13 @@ TEST_F(Commands, OpenDocumentTakesTheAlbumAndItsName) {
 
     // Cancelled: slots are freed, but the page stays modified.
     MessageBoxRecorder boxes(IDNO);
-    doc.OnFileOpenAlbum();
+    doc.OnCmdMsg(ID_OPEN_DOCUMENT, CN_COMMAND, nullptr);
     EXPECT_EQ(doc.m_slots[0].bUsed, 0);
     EXPECT_EQ(doc.m_bAlbumModified, 1);
     EXPECT_EQ(doc.GetItemCount(), 1);
 
     shell.opens.push_back(dir.File("trip.alb"));
-    doc.OnFileOpenAlbum();
+    doc.OnCmdMsg(ID_OPEN_DOCUMENT, CN_COMMAND, nullptr);
     EXPECT_EQ(doc.GetTitle(), "trip");
     EXPECT_EQ(doc.m_bHasFile, 1);
     EXPECT_EQ(doc.m_bAlbumModified, 0);
@@ -220,7 +220,7 @@ TEST_F(Commands, NewTextItem) {
     doc.m_bBold = 1;
     std::strcpy(doc.m_szFontName, "Courier New");
     shell.texts.push_back(std::nullopt);
-    doc.OnTextNew();
+    doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
     EXPECT_EQ(doc.GetItemCount(), 0);
     ASSERT_EQ(shell.shownTexts.size(), 1u);
     EXPECT_EQ(shell.shownTexts[0].text, "some text");
@@ -254,7 +254,7 @@ TEST_F(Commands, NewTextItem) {
     f.text = std::string(500, 'x');
     f.fontName = std::string(25, 'F');
     shell.texts.push_back(f);
-    doc.OnTextNew();
+    doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
     EXPECT_EQ(std::strlen(doc.GetSelectedItem().szText), 400u);
     EXPECT_EQ(std::strlen(doc.GetSelectedItem().szFontName), 19u);
 }
@@ -279,7 +279,7 @@ TEST_F(Commands, ANewOrEditedTextGetsABoxWideEnoughForIt) {
         f.text = c.text;
         f.fontName = "Arial";
         shell.texts.push_back(f);
-        doc.OnTextNew();
+        doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
         EXPECT_EQ(doc.GetSelectedItem().rcPlace, c.place);
     }
     // An edited text near the right edge grows and stays on the page.
@@ -305,7 +305,7 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     CCmdUI ui2(ID_DUPLICATE_OBJECT);
     doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_UPDATE_COMMAND_UI, &ui2);
     EXPECT_TRUE(ui2.m_bEnabled);
-    doc.OnEditDuplicate();
+    doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
     ASSERT_EQ(doc.GetItemCount(), 2);
     PageItem a = doc.GetItem(0), b = doc.GetItem(1);
     // The copy shares the picture's pixels, which never change, and is an item of its own.
@@ -317,7 +317,7 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
 
     // With the file gone the copy still shows the picture, and outlives the original.
     fs::remove(Land());
-    doc.OnEditDuplicate();
+    doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
     ASSERT_EQ(doc.GetItemCount(), 3);
     PageItem c = doc.GetItem(2);
     EXPECT_EQ(c.pPixels, b.pPixels);
@@ -330,8 +330,8 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     f.text = "hi";
     f.fontName = "Arial";
     shell.texts.push_back(f);
-    doc.OnTextNew();
-    doc.OnEditDuplicate();
+    doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
+    doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
     EXPECT_STREQ(doc.GetSelectedItem().szText, "hi");
     EXPECT_EQ(doc.GetSelectedItem().pPixels, nullptr);
 }
@@ -370,7 +370,7 @@ TEST_F(Commands, PipeNamedAsPictureIsRefusedEverywhere) {
     ASSERT_EQ(mkfifo(dir.File("pipe.jpg").c_str(), 0600), 0);
     shell.pictures.push_back(std::vector<std::string>{dir.File("pipe.jpg")});
     MessageBoxRecorder boxes;
-    doc.OnFileOpenImage();
+    doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
     doc.OpenDroppedFile(dir.File("pipe.jpg").c_str());
     EXPECT_EQ(doc.GetItemCount(), 0);
     EXPECT_EQ(boxes.boxes().size(), 1u); // Open Image names the file once
@@ -379,7 +379,7 @@ TEST_F(Commands, PipeNamedAsPictureIsRefusedEverywhere) {
     doc.AddPicture(Land().c_str());
     fs::remove(Land());
     ASSERT_EQ(mkfifo(Land().c_str(), 0600), 0);
-    doc.OnEditDuplicate();
+    doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
     ASSERT_EQ(doc.GetItemCount(), 2);
     EXPECT_EQ(doc.GetItem(1).pPixels, doc.GetItem(0).pPixels);
     EXPECT_EQ(doc.GetItem(1).nSrcWidth, 200);

@@ -1,6 +1,7 @@
 #include "document/album_view.h"
 #include "document/fixed_text.h"
 #include "document/zelbrin_doc.h"
+#include "res/resource.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +159,7 @@ TEST(Document, SelectionIsHeldByIdentityAndRestoredByUndo) {
     EXPECT_EQ(doc.GetSelectedIndex(), -1);
     const std::size_t steps = doc.HistorySize();
     doc.DeleteSelectedItem();
-    doc.OnEditDuplicate();
+    doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
     doc.ToggleSelectedTextStyle(&PageItem::bBold, "Bold");
     EXPECT_EQ(Order(doc), "cb");
     EXPECT_EQ(doc.HistorySize(), steps);

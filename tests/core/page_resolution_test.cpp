@@ -5,6 +5,7 @@
 #include "document/album_format.h"
 #include "document/print_resolution.h"
 #include "document/slot_fit.h"
+#include "res/resource.h"
 #include "support/document_fakes.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +176,7 @@ TEST_F(PageResolution, PicturesOfAnOpenedAlbumTakeTheirSlots) {
     for (int s = 0; s < doc.m_nSlotCount; ++s)
         EXPECT_EQ(doc.m_slots[s].bUsed, s < 4 ? 1 : 0) << s;
     shell.pictures.push_back(std::vector<std::string>{Land()});
-    doc.OnFileOpenImage();
+    doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
     ASSERT_EQ(doc.GetItemCount(), 5);
     const RECT& rc = doc.GetSelectedItem().rcPlace;
     EXPECT_TRUE(InsideSlotRect(SlotRect(doc.m_slots[4], view.width, view.height),

@@ -213,7 +213,7 @@ TEST_F(Templates, TemplateSurvivesFileNewAndOpenDocumentUsedFlagsFollowThePictur
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     doc.m_bAlbumModified = 0;
     shell.opens.push_back(dir.File("a.alb"));
-    doc.OnFileOpenAlbum();
+    doc.OnCmdMsg(ID_OPEN_DOCUMENT, CN_COMMAND, nullptr);
     ASSERT_EQ(doc.GetTitle(), "a");
     EXPECT_EQ(doc.m_nSlotCount, 2);
     EXPECT_EQ(doc.m_slots[0].bUsed, 1);

@@ -166,7 +166,7 @@ TEST_F(Editor, OldSettingsAreTakenOverOnce) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(View().m_bShowGrid, 1);
     EXPECT_EQ(View().m_fVertSpacing, 0.5f);
-    View().OnShowGridlines();
+    RouteCommand(Frame().GetCommandRoute(), ID_SHOW_GRIDLINES);
     Stop();
     EXPECT_TRUE(FileExists(store.File("zelbrin/zelbrin.conf")));
     EXPECT_EQ(Store().value("Gridlines/Show").toInt(), 0);

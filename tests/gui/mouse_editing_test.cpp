@@ -9,6 +9,7 @@
 #include "support/modal_dialog.h"
 #include "support/test_support.h"
 #include "support/view_fixture.h"
+#include "res/resource.h"
 #include "view/zelbrin_view.h"
 
 #include <gtest/gtest.h>
@@ -257,8 +258,8 @@ TEST_F(MouseEditing, SelectionChangesNeverDrawATextOverItself) {
             Click({200, 120});
         }, // P again
         [&] {
-            view->OnShowGridlines();
-            view->OnShowGridlines();
+            view->OnCmdMsg(ID_SHOW_GRIDLINES, CN_COMMAND, nullptr);
+            view->OnCmdMsg(ID_SHOW_GRIDLINES, CN_COMMAND, nullptr);
         }, // grid on and off
         [&] {
             Click({450, 50});
