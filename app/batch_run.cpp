@@ -141,8 +141,11 @@ int RunBatch(const CommandLine& cl) {
         return 1;
     if (!cl.saveAsPath.empty() && !doc.SaveAlbumAs(cl.saveAsPath))
         return 1;
+    std::string failure;
     if (!cl.exportPath.empty() &&
-        !ExportPageToJpeg(doc, cw, width, height, cl.exportPath, page.fWidthInches)) {
+        !ExportPageToJpeg(doc, cw, width, height, cl.exportPath, page.fWidthInches, &failure)) {
+        if (!failure.empty())
+            std::fprintf(stderr, "zelbrin: %s\n", failure.c_str());
         std::fprintf(stderr, "zelbrin: cannot write %s\n", cl.exportPath.c_str());
         return 1;
     }

@@ -73,6 +73,11 @@ bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const HeadlessPage& page,
                                : "the page could not be printed on " + name + ": " + job.strFailure;
         return false;
     }
+    // An item left out for want of memory: the job is not what was asked.
+    for (const std::string& failure : drawing.TakeFailures())
+        error += (error.empty() ? "" : "; ") + failure;
+    if (!error.empty())
+        return false;
     notes.clear();
     for (const std::string& picture : drawing.TakeReducedPictures())
         notes +=

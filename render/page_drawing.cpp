@@ -6,7 +6,6 @@
 #include "imaging/picture_reader.h"
 #include "platform/qt/gdi.h"
 #include "platform/qt/win_app.h"
-#include "platform/win/afxmsgbox.h"
 #include "geometry/page_math.h"
 
 #include <QFontMetrics>
@@ -60,18 +59,18 @@ struct PixelRelease {
 
 // A printer takes the source part src through a memory bitmap and one
 // stretching copy into dest; the pixels go once they are in the bitmap.
-void DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int h, const RECT& dest,
-                       const RECT& src, PixelRelease& release) {
+// What failed is returned (empty when all was drawn).
+std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int h, const RECT& dest,
+                              const RECT& src, PixelRelease& release) {
     const int destW = dest.right - dest.left, destH = dest.bottom - dest.top;
     const int srcW = src.right - src.left, srcH = src.bottom - src.top;
     CDC memDC;
-    if (!memDC.CreateCompatibleDC(pDC)) {
-        AfxMessageBox("Failed to create offscreen dc", MB_OK);
-        return;
-    }
+    if (!memDC.CreateCompatibleDC(pDC))
+        return "Failed to create offscreen dc";
+    std::string failure;
     CBitmap bitmap;
     if (!bitmap.CreateCompatibleBitmap(pDC, srcW, srcH)) {
-        AfxMessageBox("Not enough memory to create offscreen bitmap", MB_OK);
+        failure = "Not enough memory to create offscreen bitmap";
     } else {
         memDC.SetMapMode(MM_TEXT);
         CBitmap* old = memDC.SelectObject(&bitmap);
@@ -83,6 +82,7 @@ void DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int h, cons
         bitmap.DeleteObject();
     }
     memDC.DeleteDC();
+    return failure;
 }
 
 // Draws the part of a w x h PictureBuffer that crop selects into place. Only
@@ -91,9 +91,10 @@ void DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int h, cons
 // shown rather than of the picture.
 // With owned set, the pixels are freed here, as soon as they are no longer
 // needed (before a printer's stretching copy), and then freed() is called.
-void DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int w, int h,
-                 const Rect64& place, const RECT& crop, bool owned = false,
-                 const std::function<void()>& freed = {}) {
+// What failed is returned (empty when the picture was drawn or lies outside).
+std::string DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int w, int h,
+                        const Rect64& place, const RECT& crop, bool owned = false,
+                        const std::function<void()>& freed = {}) {
     PixelRelease release{pixels, owned, freed};
     // Nothing is sized by a rectangle reaching beyond the target or the picture.
     // A drawing handed over whole keeps the pixel mapping of the full rectangles
@@ -106,7 +107,7 @@ void DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int w, int 
     } else {
         pDC->GetClipBox(&target);
         if (!VisiblePicturePart(place, crop, w, h, target, dest, src))
-            return;
+            return {};
     }
     const long long extents[4] = {static_cast<long long>(dest.right) - dest.left,
                                   static_cast<long long>(dest.bottom) - dest.top,
@@ -114,7 +115,7 @@ void DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int w, int 
                                   static_cast<long long>(src.bottom) - src.top};
     for (long long e : extents)
         if (e <= 0 || e > INT32_MAX)
-            return;
+            return {};
     const int destW = static_cast<int>(extents[0]), destH = static_cast<int>(extents[1]);
     const int srcW = static_cast<int>(extents[2]), srcH = static_cast<int>(extents[3]);
     // A large picture on a screen or image target is sampled straight into it
@@ -129,9 +130,9 @@ void DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int w, int 
     if (!large || pDC->Surface()) {
         pDC->StretchPicture(dest.left, dest.top, destW, destH, src.left, src.top, srcW, srcH,
                             pixels, w, h);
-        return;
+        return {};
     }
-    DrawThroughBitmap(pDC, pixels, w, h, dest, src, release);
+    return DrawThroughBitmap(pDC, pixels, w, h, dest, src, release);
 }
 
 // A missing picture on screen: a light grey box with a thin darker border and
@@ -253,13 +254,13 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
         if (const std::string path = PrintSourcePath(item, m_pDoc); !path.empty())
             full = ReadPicture(path, 1, PictureOrientation(item));
         if (full.ok) {
-            DrawPicture(pDC, m_bSmooth, full.pixels, full.width, full.height, dest,
-                        FullSizeSource(item.rcSource, full.width, full.height), true);
+            Note(DrawPicture(pDC, m_bSmooth, full.pixels, full.width, full.height, dest,
+                             FullSizeSource(item.rcSource, full.width, full.height), true));
             return;
         }
     }
-    DrawPicture(pDC, m_bSmooth, item.pPixels.get(), item.nSrcWidth, item.nSrcHeight, dest,
-                item.rcSource);
+    Note(DrawPicture(pDC, m_bSmooth, item.pPixels.get(), item.nSrcWidth, item.nSrcHeight, dest,
+                     item.rcSource));
 }
 
 void CPageDrawing::DrawTextItem(const PageItem& item, CDC* pDC, const Rect64& dest) {
@@ -295,8 +296,8 @@ bool CPageDrawing::DrawForPrinter(const PageItem& item, CDC* pDC, const Rect64& 
             m_printDecoder->GiveBack();
     };
     if (full.ok) {
-        DrawPicture(pDC, m_bSmooth, full.pixels, full.width, full.height, dest,
-                    FullSizeSource(item.rcSource, full.width, full.height), true, giveBack);
+        Note(DrawPicture(pDC, m_bSmooth, full.pixels, full.width, full.height, dest,
+                         FullSizeSource(item.rcSource, full.width, full.height), true, giveBack));
         return true;
     }
     giveBack();
@@ -367,6 +368,17 @@ void CPageDrawing::EndPrinting() {
     m_printDecoder.reset();
     m_printPaths.clear();
     m_nextPrint = 0;
+}
+
+void CPageDrawing::Note(const std::string& failure) {
+    if (!failure.empty())
+        m_failures.push_back(failure);
+}
+
+std::vector<std::string> CPageDrawing::TakeFailures() {
+    std::vector<std::string> failures;
+    failures.swap(m_failures);
+    return failures;
 }
 
 std::vector<std::string> CPageDrawing::TakeReducedPictures() {

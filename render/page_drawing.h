@@ -63,8 +63,12 @@ public:
     // Names of the pictures printed from their half-size pixels since the last
     // call of TakeReducedPictures, each once.
     std::vector<std::string> TakeReducedPictures();
+    // What could not be drawn since the last call ("Failed to create
+    // offscreen dc", ...), for the caller to tell; the list is emptied.
+    std::vector<std::string> TakeFailures();
 
 private:
+    void Note(const std::string& failure);
     // A smooth picture drawn into a window from its kept copy; false when it
     // is not to be drawn that way.
     bool DrawFromCopy(const PageItem& item, CDC* pDC, const Rect64& place);
@@ -82,6 +86,7 @@ private:
     bool m_bTextImages = false;
     CTextImages m_texts;
     std::vector<std::string> m_reduced;
+    std::vector<std::string> m_failures;
     std::unique_ptr<CPictureDecoder> m_printDecoder;
     std::vector<std::string> m_printPaths; // the files it decodes, in order
     std::size_t m_nextPrint = 0;

@@ -3,7 +3,7 @@
 #include "document/zelbrin_doc.h"
 #include "imaging/jpeg_writer.h"
 #include "render/page_drawing.h"
-#include "platform/win/afxmsgbox.h"
+#include "platform/win/afxmsgbox.h" // AfxFormatString2
 
 #include <QSysInfo>
 
@@ -20,13 +20,13 @@ BOOL CPageExport::Begin(CDC* pViewDC, int nWidth, int nHeight) {
     End();
     m_pDC = std::make_unique<CDC>();
     if (!m_pDC->CreateCompatibleDC(pViewDC)) {
-        AfxMessageBox("Failed to create export dc", MB_OK);
+        m_failure = "Failed to create export dc";
         m_pDC.reset();
         return FALSE;
     }
     m_pBitmap = std::make_unique<CBitmap>();
     if (!m_pBitmap->CreateCompatibleBitmap(pViewDC, nWidth, nHeight)) {
-        AfxMessageBox("Failed to create export bitmap", MB_OK);
+        m_failure = "Failed to create export bitmap";
         m_pBitmap.reset();
         End();
         return FALSE;
@@ -48,6 +48,8 @@ void CPageExport::DrawItems(const CZelbrinDoc& doc, float fScale) {
     drawing.SetFullSizeWhenEnlarged(true);
     drawing.SetPlaceholdersShown(false);
     drawing.DrawPage(m_pDC.get(), fScale);
+    for (const std::string& failure : drawing.TakeFailures())
+        m_failure = failure;
 }
 
 BOOL CPageExport::ReadPixels(std::vector<unsigned char>& rgb) {
@@ -57,7 +59,7 @@ BOOL CPageExport::ReadPixels(std::vector<unsigned char>& rgb) {
     try {
         rgb.assign(static_cast<std::size_t>(W) * H * 3, 0);
     } catch (const std::bad_alloc&) {
-        AfxMessageBox("Allocate buffer FAILED", MB_OK);
+        m_failure = "Allocate buffer FAILED";
         return FALSE;
     }
     // The header first, as the DIB of the bitmap describes itself; then 24-bit top-down rows.
@@ -72,7 +74,7 @@ BOOL CPageExport::ReadPixels(std::vector<unsigned char>& rgb) {
     auto* bmi = reinterpret_cast<BITMAPINFO*>(&info);
     if (GetDIBits(m_pDC.get(), m_pBitmap.get(), 0, static_cast<UINT>(H), nullptr, bmi,
                   DIB_RGB_COLORS) == 0) {
-        AfxMessageBox("GetDIBits FAILED", MB_OK);
+        m_failure = "GetDIBits FAILED";
         return FALSE;
     }
     info.header.biPlanes = 1;
@@ -86,13 +88,13 @@ BOOL CPageExport::ReadPixels(std::vector<unsigned char>& rgb) {
     m_dwFetchedRow = rowLength;
     auto* bits = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(rowLength) * H));
     if (!bits) {
-        AfxMessageBox("Allocate bmBits FAILED", MB_OK);
+        m_failure = "Allocate bmBits FAILED";
         return FALSE;
     }
     if (GetDIBits(m_pDC.get(), m_pBitmap.get(), 0, static_cast<UINT>(H), bits, bmi,
                   DIB_RGB_COLORS) == 0) {
         std::free(bits);
-        AfxMessageBox("GetDIBits FAILED", MB_OK);
+        m_failure = "GetDIBits FAILED";
         return FALSE;
     }
     for (int y = 0; y < H; ++y) {
@@ -129,8 +131,7 @@ BOOL CPageExport::WriteTo(const std::string& path) {
     // Full-resolution colour: a page's pictures and texts meet white at sharp
     // edges, where halved colour would bleed.
     if (!WriteJpegImage(image, path.c_str(), JpegOptions{EXPORT_QUALITY, dpi, true})) {
-        AfxMessageBox(AfxFormatString2("The picture could not be written to %1.", path),
-                      MB_OK | MB_ICONEXCLAMATION);
+        m_failure = AfxFormatString2("The picture could not be written to %1.", path);
         return FALSE;
     }
     return TRUE;
@@ -149,15 +150,19 @@ void CPageExport::End() {
 }
 
 BOOL ExportPageToJpeg(const CZelbrinDoc& doc, int nClientWidth, int nWidth, int nHeight,
-                      const std::string& path, float fPageWidthInches) {
+                      const std::string& path, float fPageWidthInches, std::string* pFailure) {
     if (nClientWidth <= 0 || nWidth < 1 || nHeight < 1 || nWidth > EXPORT_MAX_SIDE ||
         nHeight > EXPORT_MAX_SIDE)
         return FALSE;
     const float scale = static_cast<float>(nWidth) / static_cast<float>(nClientWidth);
     CPageExport page;
-    if (!page.Begin(nullptr, nWidth, nHeight))
-        return FALSE;
-    page.SetPageWidthInches(fPageWidthInches);
-    page.DrawItems(doc, scale);
-    return page.WriteTo(path);
+    bool ok = page.Begin(nullptr, nWidth, nHeight);
+    if (ok) {
+        page.SetPageWidthInches(fPageWidthInches);
+        page.DrawItems(doc, scale);
+        ok = page.WriteTo(path);
+    }
+    if (!ok && pFailure)
+        *pFailure = page.Failure();
+    return ok ? TRUE : FALSE;
 }

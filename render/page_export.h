@@ -21,23 +21,25 @@ public:
     CPageExport& operator=(const CPageExport&) = delete;
 
     // Makes the W x H export bitmap in a memory DC compatible with pViewDC (the
-    // screen when null) and
-    // fills it white. FALSE after "Failed to create export dc" or
-    // "Failed to create export bitmap".
+    // screen when null) and fills it white. FALSE, Failure() saying
+    // "Failed to create export dc" or "Failed to create export bitmap", when not.
     BOOL Begin(CDC* pViewDC, int nWidth, int nHeight);
     // Draws every picture, then every text item, in document order.
     void DrawItems(const CZelbrinDoc& doc, float fScale);
     // The bitmap as a PictureBuffer: rows top to bottom, red-green-blue. FALSE
-    // after "Allocate buffer FAILED", "Allocate bmBits FAILED" or "GetDIBits FAILED".
+    // when Failure() says "Allocate buffer FAILED", "Allocate bmBits FAILED"
+    // or "GetDIBits FAILED".
     BOOL ReadPixels(std::vector<unsigned char>& rgb);
     // The page's width in inches, for the resolution the file records.
     void SetPageWidthInches(float fInches) { m_fPageWidthInches = fInches; }
     // The JFIF file at quality 90 with full-resolution colour, encoded
     // straight from the bitmap, with
     // dots per inch = width over the page's inches, rounded (none when the
-    // page's width is not known). A file that cannot be written is reported
-    // naming it, and no partial file is left.
+    // page's width is not known). For a file that cannot be written Failure()
+    // names it, and no partial file is left.
     BOOL WriteTo(const std::string& path);
+    // What the last step that failed could not do, for the caller to tell.
+    const std::string& Failure() const { return m_failure; }
     // Releases the bitmap and the memory DC.
     void End();
 
@@ -54,10 +56,13 @@ private:
     int m_nHeight = 0;
     float m_fPageWidthInches = 0.0f;
     DWORD m_dwFetchedRow = 0;
+    std::string m_failure;
 };
 
 // The export without dialogs or window (the command line uses it): the page,
 // nClientWidth view pixels and fPageWidthInches wide, at nWidth x nHeight
-// (scale = nWidth / client width) written to path.
+// (scale = nWidth / client width) written to path. On failure *pFailure
+// (when given) says why.
 BOOL ExportPageToJpeg(const CZelbrinDoc& doc, int nClientWidth, int nWidth, int nHeight,
-                      const std::string& path, float fPageWidthInches = 0.0f);
+                      const std::string& path, float fPageWidthInches = 0.0f,
+                      std::string* pFailure = nullptr);

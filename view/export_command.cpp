@@ -8,6 +8,7 @@
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/gdi.h"
 #include "platform/qt/wait_cursor.h"
+#include "platform/win/afxmsgbox.h"
 
 void CZelbrinView::OnExportPage() {
     int ch = 0, cw = 0;
@@ -25,8 +26,10 @@ void CZelbrinView::OnExportPage() {
     CClientDC dc(this);
     OnPrepareDC(&dc);
     CPageExport page;
-    if (!page.Begin(&dc, W, H))
+    if (!page.Begin(&dc, W, H)) {
+        AfxMessageBox(page.Failure(), MB_OK);
         return;
+    }
     page.SetPageWidthInches(m_fPageWidthInches);
     CZelbrinDoc* doc = GetDocument();
     {
@@ -41,6 +44,6 @@ void CZelbrinView::OnExportPage() {
         return;
     CWaitCursor wait;
     const std::string path = save.GetPathName();
-    if (!path.empty())
-        page.WriteTo(path);
+    if (!path.empty() && !page.WriteTo(path))
+        AfxMessageBox(page.Failure(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -4,6 +4,8 @@
 #include "geometry/page_math.h"
 #include "view/zelbrin_view.h"
 
+#include "platform/win/afxmsgbox.h"
+
 #include "document/zelbrin_doc.h"
 #include "render/page_drawing.h"
 #include "platform/qt/gdi.h"
@@ -88,6 +90,8 @@ void CZelbrinView::DrawGridlines(CDC* pDC) {
 
 void CZelbrinView::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
     m_drawing.DrawPageItem(item, pDC, fScale);
+    for (const std::string& failure : m_drawing.TakeFailures())
+        AfxMessageBox(failure, MB_OK);
 }
 
 void CZelbrinView::RedrawPage() {

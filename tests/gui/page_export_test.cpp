@@ -154,26 +154,31 @@ TEST_F(Export, WritesJfifAtQualityNinety) {
     std::free(px);
 }
 
+// Failures are told to the caller, which shows them; the export itself
+// shows no message.
 TEST_F(Export, FailuresAreReportedAndNothingIsLeftBehind) {
     MessageBoxRecorder boxes;
     CClientDC dc(view.get());
     CPageExport page;
     FailNextCreateCompatibleDC();
     EXPECT_FALSE(page.Begin(&dc, 10, 10));
+    EXPECT_EQ(page.Failure(), "Failed to create export dc");
     CBitmap::FailNextCreate();
     EXPECT_FALSE(page.Begin(&dc, 10, 10));
+    EXPECT_EQ(page.Failure(), "Failed to create export bitmap");
     std::vector<unsigned char> rgb;
     EXPECT_FALSE(page.ReadPixels(rgb));
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Failed to create export dc",
-                                                       "Failed to create export bitmap"}));
 
     TempDir dir;
     ASSERT_TRUE(page.Begin(&dc, 10, 10));
     const std::string bad = dir.File("missing-folder/page.jpg");
     EXPECT_FALSE(page.WriteTo(bad));
-    ASSERT_EQ(boxes.texts().size(), 3u);
-    EXPECT_NE(boxes.texts()[2].find(bad), std::string::npos);
+    EXPECT_NE(page.Failure().find(bad), std::string::npos);
+    std::string failure;
+    EXPECT_FALSE(ExportPageToJpeg(doc, cw, 10, 10, bad, 0.0f, &failure));
+    EXPECT_EQ(failure, page.Failure());
     EXPECT_TRUE(FilesIn(dir.path()).empty());
+    EXPECT_TRUE(boxes.texts().empty());
 
     EXPECT_FALSE(ExportPageToJpeg(doc, cw, 0, 10, dir.File("a.jpg")));
     EXPECT_FALSE(ExportPageToJpeg(doc, cw, 3001, 10, dir.File("a.jpg")));
