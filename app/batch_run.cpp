@@ -8,7 +8,7 @@
 #include "document/album_view.h"
 #include "document/zelbrin_doc.h"
 #include "render/page_export.h"
-#include "platform/win/afxmsgbox.h"
+#include "platform/win/user_prompts.h"
 #include "base/whole_file.h"
 
 #include <cstdio>
@@ -16,42 +16,36 @@
 
 namespace {
 
-// The document's messages as single lines on stderr, counted: in a batch run
-// every message tells of something that went wrong.
-class StderrMessages {
+// The document's messages as single lines on stderr, counted: in a batch
+// run every message tells of something that went wrong. Questions are
+// answered No (nothing is changed or saved that was not asked for), and are
+// not failures.
+class CStderrPrompts : public CUserPrompts {
 public:
-    StderrMessages() { m_prev = SetMessageBoxHandler(&Handle, this, &m_prevContext); }
-    ~StderrMessages() { SetMessageBoxHandler(m_prev, m_prevContext); }
-    StderrMessages(const StderrMessages&) = delete;
-    StderrMessages& operator=(const StderrMessages&) = delete;
+    void Tell(const std::string& text, UINT) override {
+        std::fprintf(stderr, "zelbrin: %s\n", OneLine(text).c_str());
+        ++m_count;
+    }
+    int Ask(const std::string& question, UINT) override {
+        std::fprintf(stderr, "zelbrin: %s No\n", OneLine(question).c_str());
+        return IDNO;
+    }
     int Count() const { return m_count; }
 
 private:
-    static int Handle(const char* text, UINT type, void* self) {
+    static std::string OneLine(const std::string& text) {
         std::string line;
-        for (const char* p = text; *p; ++p) {
-            const bool breakChar = *p == '\n' || *p == '\r';
-            if (!breakChar)
-                line += *p;
+        for (char c : text) {
+            if (c != '\n' && c != '\r')
+                line += c;
             else if (!line.empty() && line.back() != ' ')
                 line += ' ';
         }
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
-        // Questions are answered No (nothing is changed or saved that was not
-        // asked for), and are not failures.
-        const UINT buttons = type & MB_TYPEMASK;
-        if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) {
-            std::fprintf(stderr, "zelbrin: %s No\n", line.c_str());
-            return IDNO;
-        }
-        std::fprintf(stderr, "zelbrin: %s\n", line.c_str());
-        ++static_cast<StderrMessages*>(self)->m_count;
-        return IDOK;
+        return line;
     }
 
-    MessageBoxHandler m_prev = nullptr;
-    void* m_prevContext = nullptr;
     int m_count = 0;
 };
 
@@ -99,7 +93,7 @@ bool PrintAsAsked(CZelbrinDoc& doc, const HeadlessPage& page, const CommandLine&
 } // namespace
 
 int RunBatch(const CommandLine& cl) {
-    StderrMessages messages;
+    CStderrPrompts messages;
     // The same page on every machine: --ppi, else the album's own resolution,
     // else a fixed one (there is no screen to ask); the album's recorded page,
     // else the printer's.
@@ -110,6 +104,7 @@ int RunBatch(const CommandLine& cl) {
     CHeadlessView view(page);
     CZelbrinDoc doc;
     doc.SetAlbumView(&view);
+    doc.SetPrompts(&messages);
     doc.OnNewDocument();
 
     // A bad export size stops the run before anything is written.

@@ -72,21 +72,21 @@ constexpr std::chrono::milliseconds kRedrawEvery(250);
 
 } // namespace
 
-bool ReadDocumentFile(const char* path, const char* tooLarge, std::string& contents) {
+bool ReadDocumentFile(const char* path, const char* tooLarge, std::string& contents,
+                      CUserPrompts& prompts) {
     switch (ReadWholeFile(path, MAX_ALBUM_FILE_BYTES, contents)) {
     case WholeFileResult::Ok:
         return true;
     case WholeFileResult::NotFound:
-        AfxMessageBox(AfxFormatString2("%1 was not found.", path), MB_OK | MB_ICONEXCLAMATION);
+        prompts.Tell(AfxFormatString2("%1 was not found.", path), MB_OK | MB_ICONEXCLAMATION);
         return false;
     case WholeFileResult::NotReadable:
-        AfxMessageBox(AfxFormatString2("Unable to read from %1.", path),
-                      MB_OK | MB_ICONEXCLAMATION);
+        prompts.Tell(AfxFormatString2("Unable to read from %1.", path), MB_OK | MB_ICONEXCLAMATION);
         return false;
     case WholeFileResult::TooLarge:
         break;
     }
-    AfxMessageBox(tooLarge, MB_OK);
+    prompts.Tell(tooLarge, MB_OK);
     return false;
 }
 
@@ -95,18 +95,18 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
     const std::string absolutePath = AbsolutePath(givenPath);
     const char* path = absolutePath.c_str();
     if (std::strlen(path) >= sizeof m_szAlbumPath) {
-        AfxMessageBox(AfxFormatString2("The file name %1 is too long.", path),
-                      MB_OK | MB_ICONEXCLAMATION);
+        m_pPrompts->Tell(AfxFormatString2("The file name %1 is too long.", path),
+                         MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     const FileStamp stamp = StampOf(path);
     std::string contents;
-    if (!ReadDocumentFile(path, kBadFormat, contents))
+    if (!ReadDocumentFile(path, kBadFormat, contents, *m_pPrompts))
         return FALSE;
     const AlbumParse parsed = ParseAlbumText(contents);
     if (parsed.refusal != AlbumRefusal::None) {
-        AfxMessageBox(parsed.refusal == AlbumRefusal::WrongVersion ? kBadVersion : kBadFormat,
-                      MB_OK);
+        m_pPrompts->Tell(parsed.refusal == AlbumRefusal::WrongVersion ? kBadVersion : kBadFormat,
+                         MB_OK);
         return FALSE;
     }
 
@@ -143,8 +143,8 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
         m_pView->SelectTopItem();
     if (!missing.empty())
         // Without a shell (a run without a window) there is no command to offer.
-        AfxMessageBox(MissingPicturesMessage(missing, m_pShell != nullptr),
-                      MB_OK | MB_ICONEXCLAMATION);
+        m_pPrompts->Tell(MissingPicturesMessage(missing, m_pShell != nullptr),
+                         MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }
 
@@ -218,8 +218,8 @@ BOOL CZelbrinDoc::WriteAlbumFile() {
     ok = ok && file.Commit();
     if (!ok) {
         file.Abandon();
-        AfxMessageBox(AfxFormatString2("Failed to save the album to %1.", m_szAlbumPath),
-                      MB_OK | MB_ICONEXCLAMATION);
+        m_pPrompts->Tell(AfxFormatString2("Failed to save the album to %1.", m_szAlbumPath),
+                         MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     m_bAlbumModified = 0;

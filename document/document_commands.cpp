@@ -66,7 +66,7 @@ BOOL CZelbrinDoc::AskToSave() {
     if (m_bAlbumModified != 1)
         return TRUE;
     const std::string text = AfxFormatString2("Save changes to %1?", GetTitle());
-    switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (m_pPrompts->Ask(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDCANCEL:
         return FALSE;
     case IDYES:
@@ -142,10 +142,10 @@ BOOL CZelbrinDoc::DoSave() {
     // Another editor or a sync tool may have written the file meanwhile.
     const FileStamp now = StampOf(m_szAlbumPath);
     if (m_fileStamp.nSize >= 0 && now.nSize >= 0 && !(now == m_fileStamp) &&
-        AfxMessageBox(AfxFormatString2("%1 was changed by another program since it was opened or "
-                                       "saved here.\n\nReplace it with this page?",
-                                       m_szAlbumPath),
-                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        m_pPrompts->Ask(AfxFormatString2("%1 was changed by another program since it was opened or "
+                                         "saved here.\n\nReplace it with this page?",
+                                         m_szAlbumPath),
+                        MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return FALSE;
     return WriteAlbumFile();
 }
@@ -161,8 +161,8 @@ BOOL CZelbrinDoc::SaveAlbumAs(const std::string& path) {
     const std::string oldPath = m_szAlbumPath;
     const std::string oldTitle = GetTitle();
     if (!SetAlbumPath(path.c_str())) {
-        AfxMessageBox(AfxFormatString2("The file name %1 is too long.", path),
-                      MB_OK | MB_ICONEXCLAMATION);
+        m_pPrompts->Tell(AfxFormatString2("The file name %1 is too long.", path),
+                         MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetTitle(FileTitleOf(path));
@@ -261,7 +261,7 @@ void CZelbrinDoc::ReportFailedInserts() {
     std::string text = "These files could not be inserted:\n";
     for (const std::string& f : failed)
         text += "\n" + f;
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    m_pPrompts->Tell(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CZelbrinDoc::InsertPictures(const std::vector<std::string>& paths) {

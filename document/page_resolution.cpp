@@ -102,9 +102,9 @@ void CZelbrinDoc::OfferToPullItemsIn() {
     std::string names;
     for (int i : outside)
         names += (names.empty() ? "" : ", ") + ItemName(ItemAt(i));
-    if (AfxMessageBox("These items lie wholly or partly outside the page: " + names +
-                          ".\n\nMove them onto the page?",
-                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (m_pPrompts->Ask("These items lie wholly or partly outside the page: " + names +
+                            ".\n\nMove them onto the page?",
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     int h = 0, w = 0;
     m_pView->GetClientExtent(h, w);

@@ -42,13 +42,13 @@ BOOL CZelbrinDoc::LoadTemplateFile(const char* path) {
     std::string contents;
     const std::string tooLarge =
         AfxFormatString2("Cannot load the template %1: it is far too large.", path);
-    if (!ReadDocumentFile(path, tooLarge.c_str(), contents))
+    if (!ReadDocumentFile(path, tooLarge.c_str(), contents, *m_pPrompts))
         return FALSE;
     std::vector<TemplateSlot> slots;
     std::string reason;
     if (!ParseTemplateText(contents, slots, reason)) {
-        AfxMessageBox(AfxFormatString2("Cannot load the template %1: %2.", path, reason),
-                      MB_OK | MB_ICONEXCLAMATION);
+        m_pPrompts->Tell(AfxFormatString2("Cannot load the template %1: %2.", path, reason),
+                         MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     // Slots beyond the new count keep their values but are not used.
@@ -64,7 +64,7 @@ BOOL CZelbrinDoc::WriteTemplateFile(const char* path) {
     if (m_pView)
         m_pView->GetClientExtent(H, W);
     if (W <= 0 || H <= 0) {
-        AfxMessageBox(
+        m_pPrompts->Tell(
             AfxFormatString2("The page has no size, so no template was saved to %1.", path),
             MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
@@ -81,8 +81,8 @@ BOOL CZelbrinDoc::WriteTemplateFile(const char* path) {
     ok = ok && file.Commit();
     if (!ok) {
         file.Abandon();
-        AfxMessageBox(AfxFormatString2("Failed to save the template to %1.", path),
-                      MB_OK | MB_ICONEXCLAMATION);
+        m_pPrompts->Tell(AfxFormatString2("Failed to save the template to %1.", path),
+                         MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     return TRUE;

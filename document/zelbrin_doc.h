@@ -7,6 +7,7 @@
 #include "document/page_history.h"
 #include "document/page_item.h"
 #include "platform/win/document.h"
+#include "platform/win/user_prompts.h"
 
 #include <functional>
 #include <string>
@@ -64,6 +65,10 @@ public:
 
     // The dialogs and recent-file list the commands use (none: dialogs cancel).
     void SetShell(CDocumentShell* pShell) { m_pShell = pShell; }
+    // Where the document's messages and questions go (null: message boxes).
+    void SetPrompts(CUserPrompts* pPrompts) {
+        m_pPrompts = pPrompts ? pPrompts : &MessageBoxPrompts();
+    }
 
     // The new-document step: asks to save, then empties the page and frees its
     // pictures. FALSE when the user keeps the page.
@@ -257,6 +262,7 @@ private:
     // Takes the picture's pixels onto the page as a new item.
     void AppendPicture(const std::string& absolutePath, const DecodedPicture& picture);
 
+    CUserPrompts* m_pPrompts = &MessageBoxPrompts();
     std::function<void()> m_onSaved;
     // The album's file as this editor last read or wrote it; none when unknown.
     FileStamp m_fileStamp;
@@ -280,7 +286,8 @@ private:
 
 // Reads a whole album or template file; false after telling the user why
 // (tooLarge is the message for a file beyond MAX_ALBUM_FILE_BYTES).
-bool ReadDocumentFile(const char* path, const char* tooLarge, std::string& contents);
+bool ReadDocumentFile(const char* path, const char* tooLarge, std::string& contents,
+                      CUserPrompts& prompts);
 
 // The item under pt: the last picture that holds it, overridden by the last
 // text item that holds it; -1 when none does.

@@ -1,4 +1,5 @@
 #include "platform/win/afxmsgbox.h"
+#include "platform/win/user_prompts.h"
 
 #include <cstdio>
 
@@ -47,4 +48,21 @@ std::string AfxFormatString2(const std::string& format, const std::string& s1,
         }
     }
     return out;
+}
+
+namespace {
+
+class CMessageBoxPrompts : public CUserPrompts {
+public:
+    void Tell(const std::string& text, UINT flags) override { AfxMessageBox(text, flags); }
+    int Ask(const std::string& question, UINT flags) override {
+        return AfxMessageBox(question, flags);
+    }
+};
+
+} // namespace
+
+CUserPrompts& MessageBoxPrompts() {
+    static CMessageBoxPrompts prompts;
+    return prompts;
 }

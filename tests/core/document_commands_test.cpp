@@ -427,3 +427,19 @@ TEST_F(Commands, SaveAsksWhenTheFileChangedOnDisk) {
         EXPECT_NE(ReadFileBytes(dir.File("page.alb")).find("land.jpg"), std::string::npos);
     }
 }
+
+// The document tells and asks through the prompts it is given, and shows no
+// message box of its own.
+TEST_F(Commands, MessagesAndQuestionsGoThroughTheGivenPrompts) {
+    RecordingPrompts prompts;
+    doc.SetPrompts(&prompts);
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(doc.OnOpenDocument(dir.File("none.alb").c_str()));
+    EXPECT_EQ(prompts.told, std::vector<std::string>{dir.File("none.alb") + " was not found."});
+    doc.AddPicture(Land().c_str());
+    prompts.answer = IDCANCEL;
+    EXPECT_FALSE(doc.OnNewDocument());
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Save changes to Untitled?"});
+    EXPECT_EQ(doc.GetItemCount(), 1);
+    EXPECT_TRUE(boxes.texts().empty());
+}

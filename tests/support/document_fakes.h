@@ -105,6 +105,18 @@ private:
     }
 };
 
+// Records what the document tells and asks; questions get answer.
+class RecordingPrompts : public CUserPrompts {
+public:
+    void Tell(const std::string& text, UINT) override { told.push_back(text); }
+    int Ask(const std::string& question, UINT) override {
+        asked.push_back(question);
+        return answer;
+    }
+    std::vector<std::string> told, asked;
+    int answer = IDNO;
+};
+
 // A new document on the fake view and shell, with a 400 x 300 picture
 // land.jpg in a scratch folder.
 class FakeDocumentTest : public ::testing::Test {
