@@ -8,7 +8,7 @@
 #   render    drawing the page into any device context: screen, export, printer
 #   ui        the program's windows, dialogs, commands and Qt resources
 set(ZELBRIN_LAYERS core platform render ui)
-set(ZELBRIN_core_FOLDERS base platform/win document imaging geometry cli res)
+set(ZELBRIN_core_FOLDERS base platform/win formats document imaging geometry cli res)
 set(ZELBRIN_platform_FOLDERS platform/qt)
 set(ZELBRIN_render_FOLDERS render)
 set(ZELBRIN_ui_FOLDERS app view dialogs res/qt)

@@ -2,7 +2,7 @@
 // template and the flags that drive the save prompts.
 #pragma once
 
-#include "document/album_format.h"
+#include "formats/album_format.h"
 #include "document/album_paths.h"
 #include "document/page_history.h"
 #include "document/page_item.h"
@@ -73,7 +73,7 @@ public:
     // The new-document step: asks to save, then empties the page and frees its
     // pictures. FALSE when the user keeps the page.
     BOOL OnNewDocument() override;
-    // Replaces the page with the album read from path; see album_file.cpp.
+    // Replaces the page with the album read from path; see zelbrin_doc_file.cpp.
     BOOL OnOpenDocument(const char* path) override;
     // Writes the album to m_szAlbumPath; FALSE (flags untouched) on failure.
     // onSaved runs after every write that succeeded.
@@ -119,7 +119,7 @@ public:
     // the reason; the list is emptied.
     std::vector<std::string> TakeFailedInserts();
 
-    // The page's history (page_edits.cpp). Every change the user makes to
+    // The page's history (zelbrin_doc_edits.cpp). Every change the user makes to
     // the page is an edit: BeginEdit, the changes, EndEdit, which makes it one
     // step named name (or the name given to EndEdit) unless nothing changed.
     // Edits nest: only the outermost makes a step. The modified flag follows
@@ -166,7 +166,7 @@ public:
     void DragSelectedTo(const PageItem& item);
     void EndDrag(bool bSnapped);
 
-    // The page's resolution and size (page_resolution.cpp).
+    // The page's resolution and size (zelbrin_doc_page.cpp).
     // The indices of the items that lie wholly or partly outside the page.
     std::vector<int> ItemsOutsidePage() const;
     // When items lie outside the page, names them in one message and, if the
@@ -175,7 +175,7 @@ public:
     // drag does). The album is then modified.
     void OfferToPullItemsIn();
 
-    // Layout templates (template_commands.cpp).
+    // Layout templates (zelbrin_doc_templates.cpp).
     // Replaces the slots with those of a template file; a file that cannot be
     // read or is malformed is refused whole with a message, the slots untouched.
     BOOL LoadTemplateFile(const char* path);

@@ -1,8 +1,8 @@
 #include "fuzz/fuzz_checks.h"
 
-#include "document/album_format.h"
+#include "formats/album_format.h"
 #include "document/slot_fit.h"
-#include "document/template_file.h"
+#include "formats/template_file.h"
 #include "oracle/dib_image.h"
 #include "imaging/jpeg_reader.h"
 #include "imaging/picture_buffer.h"

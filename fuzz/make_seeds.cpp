@@ -4,9 +4,9 @@
 // kinds the reader meets (progressive, 4:4:4, grayscale, CMYK, arithmetic) by
 // the same library with those settings.
 // Usage: make_fuzz_seeds FOLDER   (FOLDER/album, template, jpeg and page must exist)
-#include "document/album_format.h"
+#include "formats/album_format.h"
 #include "document/fixed_text.h"
-#include "document/template_file.h"
+#include "formats/template_file.h"
 #include "imaging/jpeg_writer.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Camera orientation: pictures decoded upright for every EXIF orientation,
 // damaged tags, albums that record what the user saw, and quarter turns.
-#include "document/album_format.h"
+#include "formats/album_format.h"
 #include "document/album_paths.h"
 #include "document/zelbrin_doc.h"
 #include "imaging/jpeg_reader.h"

@@ -2,7 +2,7 @@
 // out on, after their records: a view of another resolution converts once and
 // keeps every place in inches, a smaller page offers to pull items in, and the
 // pictures an album brings take their template slots.
-#include "document/album_format.h"
+#include "formats/album_format.h"
 #include "document/print_resolution.h"
 #include "document/slot_fit.h"
 #include "res/resource.h"

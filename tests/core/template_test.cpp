@@ -1,6 +1,6 @@
 // Layout templates: the .zbt file, Load and Save Template, and the snap of a
 // dropped picture into a slot, on a page of 480 x 630 pixels unless stated.
-#include "document/template_file.h"
+#include "formats/template_file.h"
 #include "document/zelbrin_doc.h"
 #include "res/resource.h"
 #include "support/document_fakes.h"

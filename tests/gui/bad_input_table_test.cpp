@@ -3,7 +3,7 @@
 // exact message (or the documented silent refusal), the exit status of the
 // command line, and, in the editor, the album that was open left as it was.
 #include "view/view_settings.h"
-#include "document/album_format.h"
+#include "formats/album_format.h"
 #include "document/fixed_text.h"
 #include "document/zelbrin_doc.h"
 #include "platform/qt/win_app.h"

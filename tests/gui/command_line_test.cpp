@@ -1,7 +1,7 @@
 // The command line: parsing, the export size rule, and the program run as a
 // user runs it.
 #include "cli/command_line.h"
-#include "document/album_format.h"
+#include "formats/album_format.h"
 #include "document/album_paths.h"
 #include "document/zelbrin_doc.h"
 #include "imaging/jpeg_reader.h"

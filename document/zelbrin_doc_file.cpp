@@ -1,7 +1,7 @@
 // Reading (OnOpenDocument) and writing (WriteAlbumFile) album files: the file
 // access, the picture decoding and the messages around the album format.
 
-#include "document/album_format.h"
+#include "formats/album_format.h"
 #include "document/album_paths.h"
 #include "document/album_view.h"
 #include "document/fixed_text.h"

@@ -1,7 +1,7 @@
-#include "document/album_format.h"
+#include "formats/album_format.h"
 
 #include "document/fixed_text.h"
-#include "document/line_reader.h"
+#include "formats/line_reader.h"
 #include "document/slot_fit.h"
 #include "base/c_locale.h"
 

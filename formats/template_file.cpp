@@ -1,6 +1,6 @@
-#include "document/template_file.h"
+#include "formats/template_file.h"
 
-#include "document/line_reader.h"
+#include "formats/line_reader.h"
 #include "base/c_locale.h"
 
 #include <cerrno>

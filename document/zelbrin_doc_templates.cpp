@@ -3,7 +3,7 @@
 #include "document/album_view.h"
 #include "document/document_shell.h"
 #include "document/slot_fit.h"
-#include "document/template_file.h"
+#include "formats/template_file.h"
 #include "document/zelbrin_doc.h"
 #include "platform/win/afxmsgbox.h"
 #include "base/safe_file.h"

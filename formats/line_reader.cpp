@@ -1,4 +1,4 @@
-#include "document/line_reader.h"
+#include "formats/line_reader.h"
 
 LineReader::LineReader(const std::string& contents) {
     std::string text;
