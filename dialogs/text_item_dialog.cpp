@@ -131,7 +131,8 @@ void CTextItemDialog::OnInitDialog() {
     FillDlgItemText(IDC_TEXT, m_strText);
     auto* text = static_cast<QPlainTextEdit*>(GetDlgItem(IDC_TEXT));
     emit text->textChanged();
-    // The text is what the dialog is for: typing goes there at once.
+    // The text is what the dialog is for: typing replaces it at once.
+    text->selectAll();
     text->setFocus();
     for (int* value : {&m_nBold, &m_nItalic, &m_nUnderline}) {
         if (*value < 0 || *value > 2)

@@ -217,6 +217,7 @@ TEST(TextItemDialog, TellsHowManyCharactersAreLeft) {
         EXPECT_EQ(left->text(), "6 characters (room for 394 more)");
         auto* text = qobject_cast<QPlainTextEdit*>(Item(dlg, IDC_TEXT));
         EXPECT_EQ(dlg.GetSafeHwnd()->focusWidget(), text);
+        EXPECT_EQ(text->textCursor().selectedText(), "Summer"); // typing replaces it
         const struct {
             QString typed;
             const char* says;
