@@ -1,5 +1,6 @@
 // The program's dialogs, driven through their controls: Gridline Setup,
 // Edit Text Item, About and Export as JPEG.
+#include "app/document_shell_qt.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/export_dialog.h"
 #include "dialogs/gridline_dialog.h"
@@ -637,4 +638,27 @@ TEST(TextItemWidth, MeasuresTheWidestLineAtTheBoxsHeight) {
                              "e caf\xC3\xA9");
     item.nLines = 2;
     EXPECT_EQ(TextItemWidth(item, 70), one);
+}
+
+// A long search shows its progress with Cancel; Cancel stops it, and the end
+// of the search takes the window away.
+TEST(SearchProgressDialog, ShowsAfterAMomentAndCancelStops) {
+    QWidget owner;
+    CDocumentShellQt shell(&owner);
+    bool shown = false;
+    OnNextModal([&](QDialog* dlg) {
+        shown = dlg->windowTitle() == "Find Missing Pictures";
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "Cancel")
+                b->click();
+    });
+    int done = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (shell.SearchProgress(++done, 2001) && clock.elapsed() < 5000)
+        QTest::qWait(5);
+    EXPECT_TRUE(shown);
+    EXPECT_LT(clock.elapsed(), 5000); // stopped by Cancel
+    EXPECT_TRUE(shell.SearchProgress(-1, 2001));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
