@@ -70,7 +70,7 @@ void CZelbrinDoc::SetItemColor(int nIndex, COLORREF cr) {
     if (!ValidIndex(nIndex))
         return;
     m_items[static_cast<std::size_t>(nIndex)].crColor = cr;
-    m_crTextColor = cr;
+    m_textDefaults.crColor = cr;
 }
 
 void CZelbrinDoc::MoveItemToTop(int nIndex) {

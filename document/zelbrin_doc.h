@@ -19,6 +19,15 @@ class CDocumentShell;
 
 constexpr long long MAX_ALBUM_FILE_BYTES = 64ll * 1024 * 1024;
 
+// The style of the next new text item.
+struct TextDefaults {
+    std::string fontName = "Arial"; // at most MAX_FONT_FIELD - 1 bytes
+    int bBold = 0;
+    int bItalic = 0;
+    int bUnderline = 0;
+    COLORREF crColor = 0xFF0000;
+};
+
 class CZelbrinDoc : public CDocument {
 public:
     CZelbrinDoc();
@@ -157,6 +166,10 @@ public:
     void ToggleSelectedTextStyle(int PageItem::*field, const char* name);
     // Also makes cr the colour of new texts.
     void SetSelectedTextColor(COLORREF cr);
+    // The style a new text item takes: the last chosen in the Edit Text Item
+    // dialog and with Text Color (preferences, not part of the page).
+    const TextDefaults& GetTextDefaults() const { return m_textDefaults; }
+    void SetTextDefaults(const TextDefaults& defaults) { m_textDefaults = defaults; }
     // The Edit Text Item dialog on text item nIndex; FALSE when cancelled.
     BOOL EditTextItem(int nIndex);
     // A drag of the selected item: BeginDrag at the press (name "Move",
@@ -189,11 +202,6 @@ public:
 
     int m_bFirstNew = 1;
     char m_szAlbumPath[MAX_PATH_FIELD] = {};
-    char m_szFontName[MAX_FONT_FIELD] = "Arial";
-    int m_bItalic = 0;
-    int m_bUnderline = 0;
-    int m_bBold = 0;
-    COLORREF m_crTextColor = 0xFF0000;
     int m_bHasFile = 0;
     int m_bAlbumModified = 0;
     int m_nSlotCount = 6;
@@ -262,6 +270,7 @@ private:
     // Takes the picture's pixels onto the page as a new item.
     void AppendPicture(const std::string& absolutePath, const DecodedPicture& picture);
 
+    TextDefaults m_textDefaults;
     CUserPrompts* m_pPrompts = &MessageBoxPrompts();
     std::function<void()> m_onSaved;
     // The album's file as this editor last read or wrote it; none when unknown.

@@ -307,11 +307,11 @@ void CZelbrinDoc::OnTextNew() {
     item.nKind = ITEM_TEXT;
     item.nSrcWidth = 100;
     item.nSrcHeight = 25;
-    std::strcpy(item.szFontName, m_szFontName);
-    item.bItalic = m_bItalic;
-    item.bUnderline = m_bUnderline;
-    item.bBold = m_bBold;
-    item.crColor = m_crTextColor;
+    CopyToField(item.szFontName, m_textDefaults.fontName);
+    item.bItalic = m_textDefaults.bItalic;
+    item.bUnderline = m_textDefaults.bUnderline;
+    item.bBold = m_textDefaults.bBold;
+    item.crColor = m_textDefaults.crColor;
     std::strcpy(item.szText, "some text");
     item.nLines = 1;
     item.rcSource = RECT{0, 0, 100, 25};

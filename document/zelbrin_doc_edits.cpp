@@ -265,12 +265,12 @@ bool CZelbrinDoc::AskTextFields(PageItem& item) {
         return false;
     // The dialog's choices become the defaults of the next new text, which
     // are preferences, not part of the page's history.
-    item.bBold = m_bBold = fields.bBold;
-    item.bItalic = m_bItalic = fields.bItalic;
-    item.bUnderline = m_bUnderline = fields.bUnderline;
+    item.bBold = m_textDefaults.bBold = fields.bBold;
+    item.bItalic = m_textDefaults.bItalic = fields.bItalic;
+    item.bUnderline = m_textDefaults.bUnderline = fields.bUnderline;
     // Text and font are cut to their fields on a character boundary.
     CopyToField(item.szFontName, fields.fontName);
-    CopyToField(m_szFontName, fields.fontName);
+    m_textDefaults.fontName = item.szFontName;
     CopyToField(item.szText, fields.text);
     item.nLines = std::max(1, CountTextLines(item.szText));
     return true;

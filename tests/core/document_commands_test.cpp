@@ -217,8 +217,10 @@ TEST_F(Commands, DroppedFiles) {
 }
 
 TEST_F(Commands, NewTextItem) {
-    doc.m_bBold = 1;
-    std::strcpy(doc.m_szFontName, "Courier New");
+    TextDefaults defaults;
+    defaults.bBold = 1;
+    defaults.fontName = "Courier New";
+    doc.SetTextDefaults(defaults);
     shell.texts.push_back(std::nullopt);
     doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
     EXPECT_EQ(doc.GetItemCount(), 0);
@@ -243,9 +245,9 @@ TEST_F(Commands, NewTextItem) {
     EXPECT_STREQ(t.szFontName, "Times New Roman");
     EXPECT_EQ(t.bItalic, 1);
     EXPECT_EQ(t.bBold, 0);
-    EXPECT_STREQ(doc.m_szFontName, "Times New Roman");
-    EXPECT_EQ(doc.m_bItalic, 1);
-    EXPECT_EQ(doc.m_bBold, 0);
+    EXPECT_EQ(doc.GetTextDefaults().fontName, "Times New Roman");
+    EXPECT_EQ(doc.GetTextDefaults().bItalic, 1);
+    EXPECT_EQ(doc.GetTextDefaults().bBold, 0);
     EXPECT_EQ(view.selects, 1);
     // A new text item is a change that must not be lost without a question.
     EXPECT_EQ(doc.m_bAlbumModified, 1);

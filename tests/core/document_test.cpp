@@ -63,9 +63,10 @@ TEST(Document, NewDocumentDefaults) {
     EXPECT_EQ(doc.m_slots[3].fWidth, 0.48f);
     EXPECT_EQ(doc.m_slots[3].fHeight, 0.313f);
     EXPECT_NE(doc.m_slots[0].fCenterY, 1.0f / 6.0f);
-    EXPECT_STREQ(doc.m_szFontName, "Arial");
-    EXPECT_EQ(doc.m_bBold + doc.m_bItalic + doc.m_bUnderline, 0);
-    EXPECT_EQ(doc.m_crTextColor, 0xFF0000u);
+    EXPECT_EQ(doc.GetTextDefaults().fontName, "Arial");
+    const TextDefaults& text = doc.GetTextDefaults();
+    EXPECT_EQ(text.bBold + text.bItalic + text.bUnderline, 0);
+    EXPECT_EQ(doc.GetTextDefaults().crColor, 0xFF0000u);
     EXPECT_EQ(doc.GetTitle(), "Untitled");
     EXPECT_STREQ(doc.m_szAlbumPath, "Untitled.alb");
     EXPECT_EQ(doc.m_bHasFile, 0);
@@ -121,7 +122,7 @@ TEST(Document, ItemAccessors) {
     doc.SetItemColor(0, 0x0000FF);
     EXPECT_EQ(doc.GetItem(0).crColor, 0x0000FFu);
     EXPECT_EQ(doc.GetItem(1).crColor, 0u);
-    EXPECT_EQ(doc.m_crTextColor, 0x0000FFu);
+    EXPECT_EQ(doc.GetTextDefaults().crColor, 0x0000FFu);
     PageItem last = doc.GetSelectedItem();
     last.rcPlace = RECT{1, 2, 3, 4};
     doc.SetSelectedItem(last);

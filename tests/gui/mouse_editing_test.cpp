@@ -363,8 +363,8 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
         } else {
             EXPECT_EQ(t->rcPlace, (RECT{20, 500, 220, 560}));
         }
-        EXPECT_EQ(doc.m_szFontName, c.fontName);
-        EXPECT_EQ(doc.m_bBold, 1);
+        EXPECT_EQ(doc.GetTextDefaults().fontName, c.fontName);
+        EXPECT_EQ(doc.GetTextDefaults().bBold, 1);
         EXPECT_EQ(doc.m_bAlbumModified, 1);
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
         ExpectFullRepaint("after the edit");

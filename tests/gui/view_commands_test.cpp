@@ -77,7 +77,9 @@ TEST_F(ViewCommands, TextStylesToggleTheSelectedTextOnly) {
     EXPECT_EQ(doc.GetSelectedItem().bItalic, 1);
     EXPECT_EQ(doc.GetSelectedItem().bUnderline, 1);
     // The defaults for new text items stay; the change is one to keep.
-    EXPECT_EQ(doc.m_bBold + doc.m_bItalic + doc.m_bUnderline, 0);
+    EXPECT_EQ(doc.GetTextDefaults().bBold + doc.GetTextDefaults().bItalic +
+                  doc.GetTextDefaults().bUnderline,
+              0);
     EXPECT_EQ(doc.m_bAlbumModified, 1);
 }
 
@@ -91,13 +93,13 @@ TEST_F(ViewCommands, TextColourGoesToTheItemAndTheDefault) {
     EXPECT_TRUE(Run(ID_TEXT_COLOR));
     EXPECT_EQ(initial, 0u); // the text's own black
     EXPECT_EQ(doc.GetSelectedItem().crColor, 0u);
-    EXPECT_EQ(doc.m_crTextColor, 0xFF0000u);
+    EXPECT_EQ(doc.GetTextDefaults().crColor, 0xFF0000u);
     EXPECT_EQ(doc.m_bAlbumModified, 0);
 
     CColorDialog::SetAnswerHook([](COLORREF) -> std::optional<COLORREF> { return RGB(0, 128, 0); });
     EXPECT_TRUE(Run(ID_TEXT_COLOR));
     EXPECT_EQ(doc.GetSelectedItem().crColor, RGB(0, 128, 0));
-    EXPECT_EQ(doc.m_crTextColor, RGB(0, 128, 0));
+    EXPECT_EQ(doc.GetTextDefaults().crColor, RGB(0, 128, 0));
     EXPECT_EQ(doc.m_bAlbumModified, 1);
     // The dialog opens at the selected text's colour.
     CColorDialog::SetAnswerHook([&](COLORREF c) -> std::optional<COLORREF> {
