@@ -214,13 +214,14 @@ TEST_F(Export, EnlargedPicturesComeFromTheirFullSizePixels) {
 
 // A print job decodes ahead only the pictures it draws: a placeholder whose
 // file has come back prints blank and is not decoded, so the decoder holds
-// just the two pictures drawn, the first of them large enough to be awaited.
+// just the two pictures drawn. One picture is decoded at a time, so the large
+// second one starts only once the first is drawn, and is always awaited.
 TEST(PrintDecodeAhead, QueuesOnlyThePicturesDrawn) {
     TempDir dir;
     MakeJpeg(dir.File("big.jpg"), 4800, 3600);
     MakeJpeg(dir.File("small.jpg"), 80, 60);
     std::string records = "4\r\n3\r\n";
-    for (const char* name : {"back.jpg", "big.jpg", "small.jpg"})
+    for (const char* name : {"back.jpg", "small.jpg", "big.jpg"})
         records +=
             std::string("0 40 30\r\n") + name + "\r\n" + name + "\r\n0 0 30 40\r\n0 0 30 40\r\n";
     WriteFileBytes(dir.File("page.alb"), records + "PageInches 8.000 10.000\r\n");
