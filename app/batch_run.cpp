@@ -63,12 +63,12 @@ AlbumExtras RecordedPage(const std::string& album) {
 // blank (true when there are any: the run fails), and for a print the
 // pictures that will look soft on paper (the page prints anyway).
 bool NameMissingAndSoftPictures(const CZelbrinDoc& doc, int nPixelsPerInch, bool printing) {
-    const std::vector<std::string> missing = PlaceholderNames(doc);
+    const std::vector<std::string> missing = PlaceholderNames(doc.GetPage());
     for (const std::string& name : missing)
         std::fprintf(stderr, "zelbrin: %s is missing; its place is left blank\n", name.c_str());
     if (printing)
         for (const SoftPicture& p :
-             PicturesPrintingBelow(doc, nPixelsPerInch, kDefaultMinimumPrintPpi))
+             PicturesPrintingBelow(doc.GetPage(), nPixelsPerInch, kDefaultMinimumPrintPpi))
             std::fprintf(stderr, "zelbrin: %s prints at %d pixels per inch (fewer than %d)\n",
                          p.name.c_str(), p.nPixelsPerInch, kDefaultMinimumPrintPpi);
     return !missing.empty();
@@ -138,7 +138,8 @@ int RunBatch(const CommandLine& cl) {
         return 1;
     std::string failure;
     if (!cl.exportPath.empty() &&
-        !ExportPageToJpeg(doc, cw, width, height, cl.exportPath, page.fWidthInches, &failure)) {
+        !ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, width, height, cl.exportPath,
+                          page.fWidthInches, &failure)) {
         if (!failure.empty())
             std::fprintf(stderr, "zelbrin: %s\n", failure.c_str());
         std::fprintf(stderr, "zelbrin: cannot write %s\n", cl.exportPath.c_str());

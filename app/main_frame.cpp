@@ -121,5 +121,5 @@ void CMainFrame::changeEvent(QEvent* e) {
 }
 
 bool CMainFrame::IsDocumentModified() const {
-    return m_pDoc && m_pDoc->m_bAlbumModified == 1;
+    return m_pDoc && m_pDoc->IsAlbumModified();
 }

@@ -92,7 +92,7 @@ void CRecovery::Remove() {
 void CRecovery::Update() {
     if (!m_pDoc || m_lock < 0)
         return;
-    if (m_pDoc->m_bAlbumModified != 1) {
+    if (!m_pDoc->IsAlbumModified()) {
         Remove();
         return;
     }

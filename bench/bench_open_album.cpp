@@ -134,11 +134,11 @@ long PeakKiB() {
 }
 
 // A document shown in a view, as the program shows its page.
-struct Page {
+struct EditorPage {
     CZelbrinDoc doc;
     CZelbrinView view;
     bool exposed = false;
-    Page() {
+    EditorPage() {
         doc.OnNewDocument();
         view.AttachDocument(&doc);
         view.OnInitialUpdate();
@@ -153,7 +153,7 @@ struct Page {
 
 // Child process: one of empty, open, print; prints the peak in KiB.
 int MemoryChild(const std::string& what, const std::string& dir) {
-    Page page;
+    EditorPage page;
     if (what != "empty")
         page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
     page.Settle();
@@ -215,14 +215,14 @@ void PicturesAsTheyArrive(const std::string& dir) {
                 << "0 0 1260 2240\r\n";
         }
     }
-    Page page;
+    EditorPage page;
     const auto start = Clock::now();
     double boxes = -1, first = -1;
     SetPictureWaitHook([&](std::size_t, std::size_t) {
         const double t = std::chrono::duration<double>(Clock::now() - start).count();
         if (boxes < 0)
             boxes = t;
-        if (first < 0 && page.doc.GetItemCount() > 0 && page.doc.ItemAt(0).pPixels)
+        if (first < 0 && page.doc.GetPage().Count() > 0 && page.doc.GetPage().At(0).pPixels)
             first = t;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
@@ -266,17 +266,17 @@ int main(int argc, char** argv) {
     std::printf("djpeg -scale 1/2, one after another: %.3f s\n", djpeg);
 
     const double open = MedianSeconds(runs, [&] {
-        Page page;
+        EditorPage page;
         page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
         page.Settle();
     });
     const double insert = MedianSeconds(runs, [&] {
-        Page page;
+        EditorPage page;
         page.doc.InsertPictures(paths);
         page.Settle();
     });
     const double drop = MedianSeconds(runs, [&] {
-        Page page;
+        EditorPage page;
         page.doc.OpenDroppedFiles(paths);
         page.view.SelectTopItem();
         page.Settle();
@@ -336,17 +336,19 @@ int main(int argc, char** argv) {
     }
 
     // Export at 3000 x 3000 against cjpeg of the same pixels.
-    Page page;
+    EditorPage page;
     page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
     int clientHeight = 0, client = 0;
     page.view.GetClientExtent(clientHeight, client);
     const std::string exported = dir + "/export.jpg";
-    const double exportTime =
-        MedianSeconds(runs, [&] { ExportPageToJpeg(page.doc, client, 3000, 3000, exported); });
+    const double exportTime = MedianSeconds(runs, [&] {
+        ExportPageToJpeg(page.doc.GetPage(), page.doc.GetAlbumPath(), client, 3000, 3000, exported);
+    });
     {
         CPageExport raw;
         raw.Begin(nullptr, 3000, 3000);
-        raw.DrawItems(page.doc, 3000.0f / static_cast<float>(client));
+        raw.DrawItems(page.doc.GetPage(), page.doc.GetAlbumPath(),
+                      3000.0f / static_cast<float>(client));
         std::vector<unsigned char> rgb;
         raw.ReadPixels(rgb);
         std::ofstream ppm(dir + "/page.ppm", std::ios::binary);
@@ -362,7 +364,8 @@ int main(int argc, char** argv) {
             const auto t0 = Clock::now();
             steps.Begin(nullptr, 3000, 3000);
             const auto t1 = Clock::now();
-            steps.DrawItems(page.doc, 3000.0f / static_cast<float>(client));
+            steps.DrawItems(page.doc.GetPage(), page.doc.GetAlbumPath(),
+                            3000.0f / static_cast<float>(client));
             const auto t2 = Clock::now();
             steps.WriteTo(exported);
             const auto t3 = Clock::now();

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     WriteAlbum(album, photos, halves);
     CZelbrinDoc doc;
     doc.OnNewDocument();
-    if (!doc.OnOpenDocument(album.c_str()) || doc.GetItemCount() != 6) {
+    if (!doc.OnOpenDocument(album.c_str()) || doc.GetPage().Count() != 6) {
         std::printf("the album did not open with its six pictures\n");
         return 1;
     }
@@ -192,10 +192,10 @@ int main(int argc, char** argv) {
         for (int smoothOn : {1, 0}) {
             settings.WriteProfileInt("Settings", "SmoothPictures", smoothOn);
             const std::string file = (dir / "export.jpg").string();
-            ExportPageToJpeg(doc, kClientW, exportW, exportH, file);
+            ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), kClientW, exportW, exportH, file);
             const Picture exported = Decode(file, 1);
             for (std::size_t i = 0; i < photos.size(); ++i) {
-                const Rect64 d = ScaleRect64(doc.GetItem(static_cast<int>(i)).rcPlace, scale);
+                const Rect64 d = ScaleRect64(doc.GetPage().At(static_cast<int>(i)).rcPlace, scale);
                 const int w = static_cast<int>(d.right - d.left);
                 const int h = static_cast<int>(d.bottom - d.top);
                 if (references.size() <= i) {
@@ -240,8 +240,10 @@ int main(int argc, char** argv) {
     for (int smoothOn : {0, 1}) {
         settings.WriteProfileInt("Settings", "SmoothPictures", smoothOn);
         const std::string file = (dir / "timed.jpg").string();
-        std::printf("  %s: %.3f s\n", smoothOn ? "smooth pictures" : "nearest pixel  ",
-                    Seconds([&] { ExportPageToJpeg(doc, kClientW, 3000, 3000, file); }));
+        std::printf(
+            "  %s: %.3f s\n", smoothOn ? "smooth pictures" : "nearest pixel  ", Seconds([&] {
+                ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), kClientW, 3000, 3000, file);
+            }));
     }
     fs::remove_all(dir);
     return 0;

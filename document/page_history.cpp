@@ -62,20 +62,20 @@ std::optional<PageStep> DiffPages(const std::string& name, const PageState& befo
                                   const PageState& after) {
     PageStep step;
     step.name = name;
-    step.orderBefore = Order(before.items);
-    step.orderAfter = Order(after.items);
-    const ItemIndex beforeById(before.items), afterById(after.items);
-    for (const PageItem& was : before.items)
+    step.orderBefore = Order(before.page.items);
+    step.orderAfter = Order(after.page.items);
+    const ItemIndex beforeById(before.page.items), afterById(after.page.items);
+    for (const PageItem& was : before.page.items)
         if (const PageItem* now = afterById.Find(was.nId); !now || !(*now == was))
             step.before.push_back(Kept(was));
-    for (const PageItem& now : after.items)
+    for (const PageItem& now : after.page.items)
         if (const PageItem* was = beforeById.Find(now.nId); !was || !(*was == now))
             step.after.push_back(Kept(now));
     step.bChangesAlbum =
         !step.before.empty() || !step.after.empty() || step.orderBefore != step.orderAfter;
-    if (!(before.templateSlots == after.templateSlots)) {
-        step.slotsBefore = before.templateSlots;
-        step.slotsAfter = after.templateSlots;
+    if (!(before.page.templateSlots == after.page.templateSlots)) {
+        step.slotsBefore = before.page.templateSlots;
+        step.slotsAfter = after.page.templateSlots;
     }
     if (!step.bChangesAlbum && !step.slotsBefore)
         return std::nullopt;
@@ -87,7 +87,7 @@ std::optional<PageStep> DiffPages(const std::string& name, const PageState& befo
 void ApplyStep(const PageStep& step, bool backwards, PageState& page) {
     const std::vector<ItemId>& order = backwards ? step.orderBefore : step.orderAfter;
     const std::vector<PageItem>& records = backwards ? step.before : step.after;
-    const ItemIndex recorded(records), current(page.items);
+    const ItemIndex recorded(records), current(page.page.items);
     std::vector<PageItem> items;
     items.reserve(order.size());
     for (ItemId id : order) {
@@ -99,10 +99,10 @@ void ApplyStep(const PageStep& step, bool backwards, PageState& page) {
             items.push_back(*now);
         }
     }
-    page.items = std::move(items);
+    page.page.items = std::move(items);
     page.selection = backwards ? step.selectionBefore : step.selectionAfter;
     if (const auto& state = backwards ? step.slotsBefore : step.slotsAfter)
-        page.templateSlots = *state;
+        page.page.templateSlots = *state;
 }
 
 void CPageHistory::Clear() {

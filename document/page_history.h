@@ -4,21 +4,13 @@
 // and, when it changed them, the template's slots.
 #pragma once
 
-#include "document/page_item.h"
+#include "document/page.h"
 
-#include <array>
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
-
-// The layout template as a step sees it: the slots and their used flags.
-struct SlotsState {
-    int nCount = 0;
-    std::array<TemplateSlot, MAX_SLOTS> list{};
-    bool operator==(const SlotsState&) const = default;
-};
 
 struct PageStep {
     std::string name;           // "Move", "Delete", ...
@@ -30,10 +22,9 @@ struct PageStep {
     std::vector<ItemId> selectionBefore, selectionAfter; // no change of its own
 };
 
-// The page a step works on.
+// The page a step works on, with its selection. Steps leave its inches alone.
 struct PageState {
-    std::vector<PageItem> items;
-    SlotsState templateSlots;
+    Page page;
     std::vector<ItemId> selection;
 };
 

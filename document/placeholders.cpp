@@ -1,6 +1,6 @@
 #include "document/placeholders.h"
 
-#include "document/zelbrin_doc.h"
+#include "document/page.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ std::string NameList(const std::vector<std::string>& names) {
 
 } // namespace
 
-std::vector<std::string> PlaceholderNames(const CZelbrinDoc& doc) {
+std::vector<std::string> PlaceholderNames(const Page& page) {
     std::vector<std::string> names;
-    for (int i : doc.GetDrawingOrder())
-        if (IsPlaceholder(doc.ItemAt(i)))
-            names.push_back(doc.ItemAt(i).szPath);
+    for (int i : page.DrawingOrder())
+        if (IsPlaceholder(page.At(i)))
+            names.push_back(page.At(i).szPath);
     return names;
 }
 

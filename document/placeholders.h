@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-class CZelbrinDoc;
+struct Page;
 
 inline bool IsPlaceholder(const PageItem& item) {
     return item.nKind == ITEM_PICTURE && !item.pPixels;
 }
 
 // The file names the page's placeholders stand for, in drawing order.
-std::vector<std::string> PlaceholderNames(const CZelbrinDoc& doc);
+std::vector<std::string> PlaceholderNames(const Page& page);
 
 // The message on opening an album with missing pictures: how many, that they
 // are kept, the command that looks for them (when bOfferSearch), and the

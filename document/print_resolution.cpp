@@ -1,6 +1,6 @@
 #include "document/print_resolution.h"
 
-#include "document/zelbrin_doc.h"
+#include "document/page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +19,13 @@ int PrintPixelsPerInch(const PageItem& item, int nViewPixelsPerInch) {
     return static_cast<int>(std::lround(std::min({across, down, 1e9})));
 }
 
-std::vector<SoftPicture> PicturesPrintingBelow(const CZelbrinDoc& doc, int nViewPixelsPerInch,
+std::vector<SoftPicture> PicturesPrintingBelow(const Page& page, int nViewPixelsPerInch,
                                                int nMinimum) {
     std::vector<SoftPicture> soft;
     if (nMinimum <= 0)
         return soft;
-    for (int i : doc.GetDrawingOrder()) {
-        const PageItem& item = doc.ItemAt(i);
+    for (int i : page.DrawingOrder()) {
+        const PageItem& item = page.At(i);
         const int ppi = PrintPixelsPerInch(item, nViewPixelsPerInch);
         if (item.nKind == ITEM_PICTURE && item.pPixels && ppi < nMinimum)
             soft.push_back({!item.szPath.empty() ? item.szPath : item.szRelPath, ppi});

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class CZelbrinDoc;
+struct Page;
 
 // Below this many pixels per inch a print job names the pictures first,
 // unless the settings say otherwise.
@@ -25,7 +25,7 @@ struct SoftPicture {
 
 // The page's pictures that print below nMinimum pixels per inch, in drawing
 // order; none when nMinimum is 0 or less.
-std::vector<SoftPicture> PicturesPrintingBelow(const CZelbrinDoc& doc, int nViewPixelsPerInch,
+std::vector<SoftPicture> PicturesPrintingBelow(const Page& page, int nViewPixelsPerInch,
                                                int nMinimum);
 
 // The message that names them: "These pictures print at fewer than N pixels

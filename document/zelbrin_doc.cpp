@@ -8,38 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
-CZelbrinDoc::CZelbrinDoc() {
-    std::copy(std::begin(kDefaultSlots), std::end(kDefaultSlots), m_slots);
-}
+CZelbrinDoc::CZelbrinDoc() {}
 
 CZelbrinDoc::~CZelbrinDoc() {
     DeleteAllItems();
 }
 
-PageItem CZelbrinDoc::GetItem(int nIndex) const {
-    if (!ValidIndex(nIndex))
-        return PageItem{};
-    return m_items[static_cast<std::size_t>(nIndex)];
-}
-
-std::vector<int> CZelbrinDoc::GetDrawingOrder() const {
-    std::vector<int> order;
-    order.reserve(m_items.size());
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (ItemAt(i).nKind != ITEM_TEXT)
-            order.push_back(i);
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (ItemAt(i).nKind == ITEM_TEXT)
-            order.push_back(i);
-    return order;
-}
-
 int CZelbrinDoc::GetSelectedIndex() const {
-    return m_selection.empty() ? -1 : IndexOfItem(m_selection.back());
+    return m_selection.empty() ? -1 : m_page.IndexOf(m_selection.back());
 }
 
 PageItem CZelbrinDoc::GetSelectedItem() const {
-    return GetItem(GetSelectedIndex());
+    const int n = GetSelectedIndex();
+    return n >= 0 ? m_page.At(n) : PageItem{};
 }
 
 void CZelbrinDoc::SetSelectedItem(const PageItem& item) {
@@ -47,45 +28,38 @@ void CZelbrinDoc::SetSelectedItem(const PageItem& item) {
 }
 
 void CZelbrinDoc::Select(ItemId id) {
-    if (IndexOfItem(id) >= 0)
+    if (m_page.IndexOf(id) >= 0)
         m_selection.assign(1, id);
 }
 
 void CZelbrinDoc::SelectTopOfPage() {
     m_selection.clear();
-    if (!m_items.empty())
-        m_selection.push_back(m_items.back().nId);
+    if (!m_page.items.empty())
+        m_selection.push_back(m_page.items.back().nId);
 }
 
 void CZelbrinDoc::BringToTop(ItemId id) {
-    MoveItemToTop(IndexOfItem(id));
+    MoveItemToTop(m_page.IndexOf(id));
 }
 
 void CZelbrinDoc::SetItem(int nIndex, const PageItem& item) {
     if (ValidIndex(nIndex))
-        m_items[static_cast<std::size_t>(nIndex)] = item;
-}
-
-void CZelbrinDoc::SetItemColor(int nIndex, COLORREF cr) {
-    if (!ValidIndex(nIndex))
-        return;
-    m_items[static_cast<std::size_t>(nIndex)].crColor = cr;
-    m_textDefaults.crColor = cr;
+        m_page.items[static_cast<std::size_t>(nIndex)] = item;
 }
 
 void CZelbrinDoc::MoveItemToTop(int nIndex) {
     if (!ValidIndex(nIndex))
         return;
-    auto it = m_items.begin() + nIndex;
-    std::rotate(it, it + 1, m_items.end());
+    auto it = m_page.items.begin() + nIndex;
+    std::rotate(it, it + 1, m_page.items.end());
 }
 
 void CZelbrinDoc::MoveItemToBottom(int nIndex) {
     if (!ValidIndex(nIndex))
         return;
     const bool selected = nIndex == GetSelectedIndex();
-    auto it = m_items.begin() + nIndex;
-    std::rotate(m_items.begin(), it, it + 1);
+    auto it = m_page.items.begin() + nIndex;
+    std::rotate(m_page.items.begin(), it, it + 1);
     if (selected)
         SelectTopOfPage();
 }
@@ -93,23 +67,16 @@ void CZelbrinDoc::MoveItemToBottom(int nIndex) {
 void CZelbrinDoc::RemoveItem(int nIndex) {
     if (!ValidIndex(nIndex))
         return;
-    const ItemId id = ItemAt(nIndex).nId;
-    m_items.erase(m_items.begin() + nIndex);
+    const ItemId id = m_page.At(nIndex).nId;
+    m_page.items.erase(m_page.items.begin() + nIndex);
     if (std::erase(m_selection, id) > 0 && m_selection.empty())
         SelectTopOfPage();
 }
 
 void CZelbrinDoc::AppendItem(const PageItem& item) {
-    m_items.push_back(item);
-    m_items.back().nId = m_nNextId++;
-    m_selection.assign(1, m_items.back().nId);
-}
-
-int CZelbrinDoc::IndexOfItem(ItemId id) const {
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (ItemAt(i).nId == id)
-            return i;
-    return -1;
+    m_page.items.push_back(item);
+    m_page.items.back().nId = m_nNextId++;
+    m_selection.assign(1, m_page.items.back().nId);
 }
 
 bool operator==(const PageItem& a, const PageItem& b) {
@@ -125,12 +92,12 @@ bool operator==(const PageItem& a, const PageItem& b) {
 }
 
 void CZelbrinDoc::DeleteAllItems() {
-    m_items.clear();
+    m_page.items.clear();
     m_selection.clear();
 }
 
 void CZelbrinDoc::ClearSlotsUsed() {
-    for (TemplateSlot& slot : m_slots)
+    for (TemplateSlot& slot : m_page.templateSlots.list)
         slot.bUsed = 0;
 }
 
@@ -158,15 +125,4 @@ BOOL CZelbrinDoc::OnNewDocument() {
         m_pView->RedrawPage();
     m_bFirstNew = 0;
     return CDocument::OnNewDocument();
-}
-
-int ItemUnderPoint(const CZelbrinDoc& doc, POINT pt) {
-    int hit = -1;
-    for (int i = 0; i < doc.GetItemCount(); ++i)
-        if (doc.ItemAt(i).nKind != ITEM_TEXT && InsidePlace(doc.ItemAt(i).rcPlace, pt))
-            hit = i;
-    for (int i = 0; i < doc.GetItemCount(); ++i)
-        if (doc.ItemAt(i).nKind == ITEM_TEXT && InsidePlace(doc.ItemAt(i).rcPlace, pt))
-            hit = i;
-    return hit;
 }

@@ -37,17 +37,12 @@ public:
     void SetAlbumView(CAlbumView* pView) { m_pView = pView; }
     CAlbumView* GetAlbumView() const { return m_pView; }
 
-    // Item operations; indices are 0-based.
-    int GetItemCount() const { return static_cast<int>(m_items.size()); }
-    PageItem GetItem(int nIndex) const;
-    // The item itself, for reading without a copy; nIndex must be valid.
-    const PageItem& ItemAt(int nIndex) const { return m_items[static_cast<std::size_t>(nIndex)]; }
-    // Indices in drawing order: every picture, then every text item.
-    std::vector<int> GetDrawingOrder() const;
+    // The page the document holds; its items' indices are 0-based.
+    const Page& GetPage() const { return m_page; }
+    // Replaces item nIndex's record (nothing when nIndex is not valid).
     void SetItem(int nIndex, const PageItem& item);
-    void SetItemColor(int nIndex, COLORREF cr);
-    // The array's order is the z-order: these move an item to its end or start.
-    void MoveItemToTop(int nIndex);
+    // The array's order is the z-order: these move an item to its start or
+    // remove it, and keep the selection on the page.
     void MoveItemToBottom(int nIndex);
     void RemoveItem(int nIndex);
 
@@ -69,8 +64,6 @@ public:
     void BringToTop(ItemId id);
     // Appends an item, which enters the page with an identity of its own.
     void AppendItem(const PageItem& item);
-    // The index of the item with identity id; -1 when it is not on the page.
-    int IndexOfItem(ItemId id) const;
 
     // The dialogs and recent-file list the commands use (none: dialogs cancel).
     void SetShell(CDocumentShell* pShell) { m_pShell = pShell; }
@@ -79,12 +72,18 @@ public:
         m_pPrompts = pPrompts ? pPrompts : &MessageBoxPrompts();
     }
 
+    // The album's file: its absolute path ("Untitled.alb" before a first
+    // save), whether the album has one, and whether the page differs from it.
+    const char* GetAlbumPath() const { return m_szAlbumPath; }
+    bool HasFile() const { return m_bHasFile != 0; }
+    bool IsAlbumModified() const { return m_bAlbumModified != 0; }
+
     // The new-document step: asks to save, then empties the page and frees its
     // pictures. FALSE when the user keeps the page.
     BOOL OnNewDocument() override;
     // Replaces the page with the album read from path; see zelbrin_doc_file.cpp.
     BOOL OnOpenDocument(const char* path) override;
-    // Writes the album to m_szAlbumPath; FALSE (flags untouched) on failure.
+    // Writes the album to its path; FALSE (flags untouched) on failure.
     // onSaved runs after every write that succeeded.
     BOOL WriteAlbumFile();
     void SetSavedHandler(std::function<void()> onSaved) { m_onSaved = std::move(onSaved); }
@@ -92,20 +91,14 @@ public:
     // FALSE when that does not fit the field.
     BOOL SetAlbumPath(const char* path);
 
-    // Empties the page (pictures are freed once nothing else holds them).
-    void DeleteAllItems();
-    void ClearSlotsUsed();
-
     // Decodes the picture at half size and places it into the first free slot,
     // or cascades it. FALSE (nothing added) when it cannot be read or its path
     // does not fit the item.
     BOOL AddPicture(const char* path);
-    // A file dropped on the frame: a picture (by its name's ending, see
-    // PictureFileEndings) inserts, ".alb" opens (after asking
-    // to save), anything else is ignored.
-    void OpenDroppedFile(const char* path);
-    // Files dropped together, in order, as OpenDroppedFile takes them one by
-    // one; the pictures of each run of ".jpg" files are decoded in parallel.
+    // Files dropped on the frame, in order: a picture (by its name's ending,
+    // see PictureFileEndings) inserts, ".alb" opens (after asking to save),
+    // anything else is ignored; the pictures of each run of picture files are
+    // decoded in parallel.
     void OpenDroppedFiles(const std::vector<std::string>& paths);
     // Tells the user once which files of the last insertions could not be
     // inserted, and forgets them.
@@ -128,13 +121,8 @@ public:
     // the reason; the list is emptied.
     std::vector<std::string> TakeFailedInserts();
 
-    // The page's history (zelbrin_doc_edits.cpp). Every change the user makes to
-    // the page is an edit: BeginEdit, the changes, EndEdit, which makes it one
-    // step named name (or the name given to EndEdit) unless nothing changed.
-    // Edits nest: only the outermost makes a step. The modified flag follows
-    // the history.
-    void BeginEdit(const char* name);
-    void EndEdit(const char* name = nullptr);
+    // The page's history (zelbrin_doc_edits.cpp): every change the user makes
+    // to the page is one step of it, and the modified flag follows it.
     // Undo and Redo of the last step; false when there is none (or an edit is
     // under way).
     bool Undo();
@@ -162,7 +150,6 @@ public:
     // Opens a recovery copy as the page of the album it was made from,
     // modified. FALSE when it cannot be read.
     BOOL OpenRecoveryCopy(const char* path);
-    bool HasPlaceholders() const;
     void ToggleSelectedTextStyle(int PageItem::*field, const char* name);
     // Also makes cr the colour of new texts.
     void SetSelectedTextColor(COLORREF cr);
@@ -180,8 +167,6 @@ public:
     void EndDrag(bool bSnapped);
 
     // The page's resolution and size (zelbrin_doc_page.cpp).
-    // The indices of the items that lie wholly or partly outside the page.
-    std::vector<int> ItemsOutsidePage() const;
     // When items lie outside the page, names them in one message and, if the
     // user agrees, moves each by the least amount that brings it onto the
     // page (one larger than the page keeps to its right and bottom edges, as a
@@ -200,17 +185,25 @@ public:
     // with nothing changed, when pt lies in no slot.
     BOOL SnapToTemplate(int nIndex, RECT rcStart, POINT pt);
 
-    int m_bFirstNew = 1;
-    char m_szAlbumPath[MAX_PATH_FIELD] = {};
-    int m_bHasFile = 0;
-    int m_bAlbumModified = 0;
-    int m_nSlotCount = 6;
-    TemplateSlot m_slots[MAX_SLOTS] = {};
-
 protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Every change the user makes to the page is an edit: BeginEdit, the
+    // changes, EndEdit, which makes it one step named name (or the name given
+    // to EndEdit) unless nothing changed. Edits nest: only the outermost makes
+    // a step.
+    void BeginEdit(const char* name);
+    void EndEdit(const char* name = nullptr);
+    // Empties the page (pictures are freed once nothing else holds them).
+    void DeleteAllItems();
+    void ClearSlotsUsed();
+    void MoveItemToTop(int nIndex);
+
+    int m_bFirstNew = 1;
+    char m_szAlbumPath[MAX_PATH_FIELD] = {};
+    int m_bHasFile = 0;
+    int m_bAlbumModified = 0;
     // The handlers the message map calls.
     void OnFileOpenAlbum();
     void OnFileOpenImage();
@@ -277,12 +270,12 @@ private:
     FileStamp m_fileStamp;
     std::vector<std::string> m_failedInserts;
     CDocumentShell* m_pShell = nullptr;
-    bool ValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < GetItemCount(); }
+    bool ValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < m_page.Count(); }
 
     // The top item becomes the selection (nothing on an empty page).
     void SelectTopOfPage();
 
-    std::vector<PageItem> m_items;
+    Page m_page;
     std::vector<ItemId> m_selection;
     CAlbumView* m_pView = nullptr;
     AlbumExtras m_openedExtras;
@@ -297,10 +290,6 @@ private:
 // (tooLarge is the message for a file beyond MAX_ALBUM_FILE_BYTES).
 bool ReadDocumentFile(const char* path, const char* tooLarge, std::string& contents,
                       CUserPrompts& prompts);
-
-// The item under pt: the last picture that holds it, overridden by the last
-// text item that holds it; -1 when none does.
-int ItemUnderPoint(const CZelbrinDoc& doc, POINT pt);
 
 // Whether the page recorded by an album differs from one of fWidth x fHeight
 // inches (false when either is not known).

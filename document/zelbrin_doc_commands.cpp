@@ -57,7 +57,7 @@ bool EndsWithNoCase(const char* path, const char* ending) {
 } // namespace
 
 void CZelbrinDoc::OnUpdateItemCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetItemCount() != 0);
+    pCmdUI->Enable(m_page.Count() != 0);
 }
 
 void CZelbrinDoc::OnUpdateAlwaysEnabled(CCmdUI*) {}
@@ -234,16 +234,16 @@ void CZelbrinDoc::AppendPicture(const std::string& absolutePath, const DecodedPi
         m_pView->GetClientExtent(H, W);
     const double a = static_cast<double>(w) / static_cast<double>(h);
     int slot = -1;
-    for (int i = 0; i < m_nSlotCount && i < MAX_SLOTS; ++i)
-        if (m_slots[i].bUsed != 1) {
+    for (int i = 0; i < m_page.templateSlots.nCount && i < MAX_SLOTS; ++i)
+        if (m_page.templateSlots.list[i].bUsed != 1) {
             slot = i;
             break;
         }
     if (slot >= 0) {
-        m_slots[slot].bUsed = 1;
-        FitIntoSlot(m_slots[slot], a, W, H, item.rcPlace);
+        m_page.templateSlots.list[slot].bUsed = 1;
+        FitIntoSlot(m_page.templateSlots.list[slot], a, W, H, item.rcPlace);
     } else {
-        item.rcPlace = CascadePlace(a, W, H, GetItemCount());
+        item.rcPlace = CascadePlace(a, W, H, m_page.Count());
     }
     AppendItem(item);
 }
@@ -276,10 +276,6 @@ void CZelbrinDoc::OnFileOpenImage() {
         return;
     InsertPictures(paths);
     ReportFailedInserts();
-}
-
-void CZelbrinDoc::OpenDroppedFile(const char* path) {
-    OpenDroppedFiles({path});
 }
 
 void CZelbrinDoc::OpenDroppedFiles(const std::vector<std::string>& paths) {

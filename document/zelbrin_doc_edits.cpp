@@ -22,22 +22,16 @@ const char kRedoKeys[] = "\tCtrl+Y";
 } // namespace
 
 PageState CZelbrinDoc::CurrentPage() const {
-    PageState page;
-    page.items = m_items;
-    page.selection = m_selection;
-    page.templateSlots.nCount = m_nSlotCount;
-    std::copy(std::begin(m_slots), std::end(m_slots), page.templateSlots.list.begin());
-    return page;
+    return PageState{m_page, m_selection};
 }
 
 void CZelbrinDoc::SetPage(const PageState& page) {
-    m_items = page.items;
+    m_page.items = page.page.items;
+    m_page.templateSlots = page.page.templateSlots;
     m_selection.clear();
     for (ItemId id : page.selection)
-        if (IndexOfItem(id) >= 0)
+        if (m_page.IndexOf(id) >= 0)
             m_selection.push_back(id);
-    m_nSlotCount = page.templateSlots.nCount;
-    std::copy(page.templateSlots.list.begin(), page.templateSlots.list.end(), m_slots);
 }
 
 void CZelbrinDoc::BeginEdit(const char* name) {
@@ -221,7 +215,10 @@ void CZelbrinDoc::SetSelectedTextColor(COLORREF cr) {
     if (GetSelectedIndex() < 0 || GetSelectedItem().nKind != ITEM_TEXT)
         return;
     BeginEdit("Text Color");
-    SetItemColor(GetSelectedIndex(), cr);
+    if (const int n = GetSelectedIndex(); n >= 0) {
+        m_page.items[static_cast<std::size_t>(n)].crColor = cr;
+        m_textDefaults.crColor = cr;
+    }
     EndEdit();
 }
 
@@ -242,9 +239,9 @@ void CZelbrinDoc::WidenTextToFit(PageItem& item) const {
 }
 
 BOOL CZelbrinDoc::EditTextItem(int nIndex) {
-    if (!ValidIndex(nIndex) || ItemAt(nIndex).nKind != ITEM_TEXT || !m_pShell)
+    if (!ValidIndex(nIndex) || m_page.At(nIndex).nKind != ITEM_TEXT || !m_pShell)
         return FALSE;
-    PageItem item = GetItem(nIndex);
+    PageItem item = m_page.At(nIndex);
     if (!AskTextFields(item))
         return FALSE;
     WidenTextToFit(item);

@@ -157,9 +157,9 @@ void CZelbrinDoc::FillInPictures(const std::vector<std::string>& files,
     DecodePictures(
         files, 2,
         [&](std::size_t i, DecodedPicture& picture) {
-            if (i >= m_items.size() || m_items[i].nKind != ITEM_PICTURE)
+            if (i >= m_page.items.size() || m_page.items[i].nKind != ITEM_PICTURE)
                 return;
-            PageItem& item = m_items[i];
+            PageItem& item = m_page.items[i];
             if (!picture.ok) {
                 // A placeholder: its record without pixels.
                 missing.push_back(item.szPath);
@@ -183,9 +183,9 @@ void CZelbrinDoc::FillInPictures(const std::vector<std::string>& files,
 
 std::vector<AlbumRecord> CZelbrinDoc::RecordsForFile() const {
     const std::string albumForRel = ToFilePath(AbsolutePath(m_szAlbumPath));
-    std::vector<AlbumRecord> records(m_items.size());
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const PageItem& item = m_items[i];
+    std::vector<AlbumRecord> records(m_page.items.size());
+    for (std::size_t i = 0; i < m_page.items.size(); ++i) {
+        const PageItem& item = m_page.items[i];
         records[i].item = item;
         if (IsPlaceholder(item) && !item.recordFullLine.empty()) {
             // A picture that could not be had is written back as it was read.

@@ -18,15 +18,8 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-bool CZelbrinDoc::HasPlaceholders() const {
-    for (const PageItem& item : m_items)
-        if (IsPlaceholder(item))
-            return true;
-    return false;
-}
-
 bool CZelbrinDoc::FillPlaceholder(int nIndex, const std::string& file) {
-    PageItem item = ItemAt(nIndex);
+    PageItem item = m_page.At(nIndex);
     const std::string absolutePath = AbsolutePath(file);
     if (!FitsAlbumLine(absolutePath))
         return false;
@@ -43,16 +36,16 @@ bool CZelbrinDoc::FillPlaceholder(int nIndex, const std::string& file) {
 }
 
 int CZelbrinDoc::FindMissingPictures() {
-    if (!HasPlaceholders())
+    if (!m_page.HasPlaceholders())
         return 0;
     const std::string albumFolder =
         m_szAlbumPath[0] ? FolderOf(AbsolutePath(m_szAlbumPath)) : AbsolutePath(".");
     std::vector<int> missing;
     std::vector<std::string> names;
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (IsPlaceholder(ItemAt(i))) {
+    for (int i = 0; i < m_page.Count(); ++i)
+        if (IsPlaceholder(m_page.At(i))) {
             missing.push_back(i);
-            names.push_back(ItemAt(i).szPath);
+            names.push_back(m_page.At(i).szPath);
         }
     // One walk near the album for all of them, which the user may stop.
     bool stopped = false;
@@ -67,18 +60,18 @@ int CZelbrinDoc::FindMissingPictures() {
     for (std::size_t k = 0; k < missing.size(); ++k)
         found += !near[k].empty() && FillPlaceholder(missing[k], near[k]);
     // The rest, one file dialog each; a chosen file's folder may hold others.
-    for (int i = 0; i < GetItemCount() && m_pShell && !stopped; ++i) {
-        if (!IsPlaceholder(ItemAt(i)))
+    for (int i = 0; i < m_page.Count() && m_pShell && !stopped; ++i) {
+        if (!IsPlaceholder(m_page.At(i)))
             continue;
         std::string chosen;
-        const std::string name = std::filesystem::path(ItemAt(i).szPath).filename().string();
+        const std::string name = std::filesystem::path(m_page.At(i).szPath).filename().string();
         if (!m_pShell->AskPictureToLocate(name, chosen) || !FillPlaceholder(i, chosen))
             continue;
         ++found;
-        for (int j = i + 1; j < GetItemCount(); ++j)
-            if (IsPlaceholder(ItemAt(j))) {
+        for (int j = i + 1; j < m_page.Count(); ++j)
+            if (IsPlaceholder(m_page.At(j))) {
                 const std::string file =
-                    FindPictureIn(FolderOf(AbsolutePath(chosen)), ItemAt(j).szPath);
+                    FindPictureIn(FolderOf(AbsolutePath(chosen)), m_page.At(j).szPath);
                 found += !file.empty() && FillPlaceholder(j, file);
             }
     }

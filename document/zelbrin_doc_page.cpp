@@ -44,7 +44,7 @@ void CZelbrinDoc::ConvertPlacesToView(int nAlbumPixelsPerInch) {
     if (nAlbumPixelsPerInch <= 0 || viewPpi <= 0 || viewPpi == nAlbumPixelsPerInch)
         return;
     const double ratio = static_cast<double>(viewPpi) / nAlbumPixelsPerInch;
-    for (PageItem& item : m_items) {
+    for (PageItem& item : m_page.items) {
         RECT& rc = item.rcPlace;
         rc = RECT{ScaleCoordinate(rc.left, ratio), ScaleCoordinate(rc.top, ratio),
                   ScaleCoordinate(rc.right, ratio), ScaleCoordinate(rc.bottom, ratio)};
@@ -55,14 +55,14 @@ void CZelbrinDoc::MarkSlotsHoldingPictures() {
     int h = 0, w = 0;
     if (m_pView)
         m_pView->GetClientExtent(h, w);
-    for (int s = 0; s < m_nSlotCount && s < MAX_SLOTS; ++s) {
-        const RECT slot = SlotRect(m_slots[s], w, h);
-        for (const PageItem& item : m_items) {
+    for (int s = 0; s < m_page.templateSlots.nCount && s < MAX_SLOTS; ++s) {
+        const RECT slot = SlotRect(m_page.templateSlots.list[s], w, h);
+        for (const PageItem& item : m_page.items) {
             const RECT& rc = item.rcPlace;
             if (item.nKind == ITEM_PICTURE &&
                 InsideSlotRect(slot, (static_cast<long long>(rc.left) + rc.right) / 2,
                                (static_cast<long long>(rc.top) + rc.bottom) / 2)) {
-                m_slots[s].bUsed = 1;
+                m_page.templateSlots.list[s].bUsed = 1;
                 break;
             }
         }
@@ -80,38 +80,24 @@ AlbumExtras CZelbrinDoc::ExtrasOfView() const {
     return extras;
 }
 
-std::vector<int> CZelbrinDoc::ItemsOutsidePage() const {
-    std::vector<int> outside;
+void CZelbrinDoc::OfferToPullItemsIn() {
     int h = 0, w = 0;
     if (m_pView)
         m_pView->GetClientExtent(h, w);
-    if (w <= 0 || h <= 0)
-        return outside;
-    for (int i = 0; i < GetItemCount(); ++i) {
-        const RECT& rc = ItemAt(i).rcPlace;
-        if (rc.left < 0 || rc.top < 0 || rc.right > w || rc.bottom > h)
-            outside.push_back(i);
-    }
-    return outside;
-}
-
-void CZelbrinDoc::OfferToPullItemsIn() {
-    const std::vector<int> outside = ItemsOutsidePage();
+    const std::vector<int> outside = m_page.ItemsOutside(w, h);
     if (outside.empty())
         return;
     std::string names;
     for (int i : outside)
-        names += (names.empty() ? "" : ", ") + ItemName(ItemAt(i));
+        names += (names.empty() ? "" : ", ") + ItemName(m_page.At(i));
     if (m_pPrompts->Ask("These items lie wholly or partly outside the page: " + names +
                             ".\n\nMove them onto the page?",
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    int h = 0, w = 0;
-    m_pView->GetClientExtent(h, w);
     const MoveLimits limits{w, h, false, 0, 0, 0, 0};
     BeginEdit("Move Onto Page");
     for (int i : outside) {
-        PageItem item = GetItem(i);
+        PageItem item = m_page.At(i);
         const RECT& rc = item.rcPlace;
         item.rcPlace = MovePlace(rc.left, rc.top, SaturatedDifference(rc.right, rc.left),
                                  SaturatedDifference(rc.bottom, rc.top), limits);

@@ -58,7 +58,8 @@ bool CheckPageInput(const std::uint8_t* data, std::size_t size, const std::strin
     doc.OnNewDocument();
     bool ok = true;
     if (doc.OpenAlbumByPath(album.c_str(), false)) {
-        ExportPageToJpeg(doc, page.nClientWidth, width, height, folder + "/page.jpg");
+        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), page.nClientWidth, width, height,
+                         folder + "/page.jpg");
         std::string error, notes;
         if (!PrintAlbumWithoutWindow(doc, page, folder + "/page.pdf", error, notes)) {
             failure = "printing into a PDF failed: " + error;

@@ -56,13 +56,15 @@ bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const HeadlessPage& page,
     const std::string name = pdfPath.empty() ? AfxPrinterName(app) : pdfPath;
     CPrinterDC dc(target);
     const std::string title = doc.GetTitle().empty() ? "Untitled" : doc.GetTitle();
-    CPageDrawing drawing(&doc);
+    CPageDrawing drawing;
+    drawing.SetAlbumPath(doc.GetAlbumPath());
     bool started = false;
     const PrintJobOutcome job = RunPrintJob(
         dc, title, [](int page) { return page == 1; },
         [&](int) {
             started = true;
-            drawing.DrawPage(&dc, PrintingScale(dc.GetDeviceCaps(LOGPIXELSX), page.nPixelsPerInch));
+            drawing.DrawPage(doc.GetPage(), &dc,
+                             PrintingScale(dc.GetDeviceCaps(LOGPIXELSX), page.nPixelsPerInch));
         });
     if (!started) {
         error = (pdfPath.empty() ? "cannot print on " : "cannot write ") + name;

@@ -1,8 +1,8 @@
 #include "render/page_drawing.h"
 
 #include "document/album_paths.h"
+#include "document/page.h"
 #include "document/placeholders.h"
-#include "document/zelbrin_doc.h"
 #include "imaging/picture_reader.h"
 #include "platform/qt/gdi.h"
 #include "platform/qt/win_app.h"
@@ -28,9 +28,9 @@ LONG HoldLong(long long v) {
 
 // The picture's file as printing reads it: szRelPath against the album's
 // folder first, then szPath; empty when neither opens.
-std::string PrintSourcePath(const PageItem& item, const CZelbrinDoc* doc) {
+std::string PrintSourcePath(const PageItem& item, const std::string& albumPath) {
     if (!item.szRelPath.empty()) {
-        const std::string rel = ResolveAgainstAlbum(doc ? doc->m_szAlbumPath : "", item.szRelPath);
+        const std::string rel = ResolveAgainstAlbum(albumPath, item.szRelPath);
         if (IsReadableRegularFile(rel))
             return rel;
     }
@@ -216,8 +216,7 @@ bool SmoothPicturesSetting() {
     return !app || app->GetProfileInt("Settings", "SmoothPictures", 1) != 0;
 }
 
-CPageDrawing::CPageDrawing(const CZelbrinDoc* pDoc)
-    : m_pDoc(pDoc), m_bSmooth(SmoothPicturesSetting()) {}
+CPageDrawing::CPageDrawing() : m_bSmooth(SmoothPicturesSetting()) {}
 
 float PrintingScale(int nPrinterDpi, int nPixelsPerInch) {
     return static_cast<float>(nPrinterDpi) / static_cast<float>(nPixelsPerInch);
@@ -251,7 +250,7 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
         // The full-size pixels show what the half-size ones would blow up;
         // they are freed as soon as they are drawn.
         DecodedPicture full;
-        if (const std::string path = PrintSourcePath(item, m_pDoc); !path.empty())
+        if (const std::string path = PrintSourcePath(item, m_albumPath); !path.empty())
             full = ReadPicture(path, 1, PictureOrientation(item));
         if (full.ok) {
             Note(DrawPicture(pDC, m_bSmooth, full.pixels, full.width, full.height, dest,
@@ -280,7 +279,7 @@ void CPageDrawing::DrawTextItem(const PageItem& item, CDC* pDC, const Rect64& de
 bool CPageDrawing::DrawForPrinter(const PageItem& item, CDC* pDC, const Rect64& dest) {
     // The printer gets the picture decoded again at full size; the
     // temporary buffer lives only until its DibImage exists.
-    const std::string path = PrintSourcePath(item, m_pDoc);
+    const std::string path = PrintSourcePath(item, m_albumPath);
     DecodedPicture full;
     if (m_printDecoder && m_nPrinting == 1 && m_nextPrint < m_printPaths.size() &&
         m_printPaths[m_nextPrint] == path) {
@@ -332,30 +331,28 @@ bool CPageDrawing::DrawFromCopy(const PageItem& item, CDC* pDC, const Rect64& pl
                                    static_cast<int>(extents[0]), static_cast<int>(extents[1])});
 }
 
-void CPageDrawing::DrawPage(CDC* pDC, float fScale) {
-    if (!m_pDoc)
-        return;
+void CPageDrawing::DrawPage(const Page& page, CDC* pDC, float fScale) {
     const bool printing = pDC->IsPrinting();
     if (printing)
-        BeginPrinting();
-    for (int i : m_pDoc->GetDrawingOrder()) {
+        BeginPrinting(page);
+    for (int i : page.DrawingOrder()) {
         if (!pDC->QueryAbort())
             break;
-        DrawPageItem(m_pDoc->ItemAt(i), pDC, fScale);
+        DrawPageItem(page.At(i), pDC, fScale);
     }
     if (printing)
         EndPrinting();
 }
 
-void CPageDrawing::BeginPrinting() {
-    if (m_nPrinting++ > 0 || !m_pDoc)
+void CPageDrawing::BeginPrinting(const Page& page) {
+    if (m_nPrinting++ > 0)
         return;
     // Only what is drawn: a placeholder prints blank, whatever its file.
     std::vector<int> orientations;
-    for (int i : m_pDoc->GetDrawingOrder())
-        if (m_pDoc->ItemAt(i).nKind == ITEM_PICTURE && !IsPlaceholder(m_pDoc->ItemAt(i))) {
-            m_printPaths.push_back(PrintSourcePath(m_pDoc->ItemAt(i), m_pDoc));
-            orientations.push_back(PictureOrientation(m_pDoc->ItemAt(i)));
+    for (int i : page.DrawingOrder())
+        if (page.At(i).nKind == ITEM_PICTURE && !IsPlaceholder(page.At(i))) {
+            m_printPaths.push_back(PrintSourcePath(page.At(i), m_albumPath));
+            orientations.push_back(PictureOrientation(page.At(i)));
         }
     // One full-size picture held at a time: the next decodes once the one
     // being printed has been given back.

@@ -12,14 +12,16 @@
 #include <vector>
 
 class CDC;
-class CZelbrinDoc;
+struct Page;
 struct Rect64;
 
 class CPageDrawing {
 public:
     // Pictures are drawn smoothly unless the settings say otherwise.
-    explicit CPageDrawing(const CZelbrinDoc* pDoc = nullptr);
-    void SetDocument(const CZelbrinDoc* pDoc) { m_pDoc = pDoc; }
+    CPageDrawing();
+    // The album's file: a picture read again at full size is found by its
+    // relative path from the album's folder first.
+    void SetAlbumPath(std::string path) { m_albumPath = std::move(path); }
 
     // Smooth pictures: each target pixel the average of the source pixels it
     // covers, interpolated when enlarged. Off: one source pixel picked for
@@ -46,18 +48,18 @@ public:
     // again at full size from szRelPath (against the album's folder), else
     // szPath; one that cannot be prints from its half-size pixels and is noted.
     void DrawPageItem(PageItem item, CDC* pDC, float fScale);
-    // Every picture, then every text item, in document order; stops early when
-    // the DC's job has been cancelled.
-    void DrawPage(CDC* pDC, float fScale);
+    // Every picture, then every text item, in the page's order; stops early
+    // when the DC's job has been cancelled.
+    void DrawPage(const Page& page, CDC* pDC, float fScale);
 
-    // Starts decoding the full-size pictures that printing the document's
-    // items in drawing order will take, on worker threads, at most two held at
+    // Starts decoding the full-size pictures that printing the page's items
+    // in drawing order will take, on worker threads, at most two held at
     // once; DrawPageItem on a printer takes them in that order. EndPrinting
     // stops it (also after a job that ended early). The calls pair up: a
     // drawing begun while another is under way (a repaint or a second page
     // request while a picture is awaited) neither replaces nor ends the
     // first's decoding, and decodes its own pictures as it goes.
-    void BeginPrinting();
+    void BeginPrinting(const Page& page);
     void EndPrinting();
 
     // Names of the pictures printed from their half-size pixels since the last
@@ -78,7 +80,7 @@ private:
     // A text item in its box, from its kept image where there is one to be had.
     void DrawTextItem(const PageItem& item, CDC* pDC, const Rect64& dest);
 
-    const CZelbrinDoc* m_pDoc;
+    std::string m_albumPath;
     bool m_bSmooth;
     bool m_bFullSizeWhenEnlarged = false;
     bool m_bShowPlaceholders = true;

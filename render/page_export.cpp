@@ -1,6 +1,6 @@
 #include "render/page_export.h"
 
-#include "document/zelbrin_doc.h"
+#include "document/page.h"
 #include "imaging/jpeg_writer.h"
 #include "render/page_drawing.h"
 #include "platform/win/afxmsgbox.h" // AfxFormatString2
@@ -41,13 +41,14 @@ BOOL CPageExport::Begin(CDC* pViewDC, int nWidth, int nHeight) {
     return TRUE;
 }
 
-void CPageExport::DrawItems(const CZelbrinDoc& doc, float fScale) {
+void CPageExport::DrawItems(const Page& page, const std::string& albumPath, float fScale) {
     if (!m_pBitmap)
         return;
-    CPageDrawing drawing(&doc);
+    CPageDrawing drawing;
+    drawing.SetAlbumPath(albumPath);
     drawing.SetFullSizeWhenEnlarged(true);
     drawing.SetPlaceholdersShown(false);
-    drawing.DrawPage(m_pDC.get(), fScale);
+    drawing.DrawPage(page, m_pDC.get(), fScale);
     for (const std::string& failure : drawing.TakeFailures())
         m_failure = failure;
 }
@@ -149,20 +150,21 @@ void CPageExport::End() {
     m_pDC.reset();
 }
 
-BOOL ExportPageToJpeg(const CZelbrinDoc& doc, int nClientWidth, int nWidth, int nHeight,
-                      const std::string& path, float fPageWidthInches, std::string* pFailure) {
+BOOL ExportPageToJpeg(const Page& page, const std::string& albumPath, int nClientWidth, int nWidth,
+                      int nHeight, const std::string& path, float fPageWidthInches,
+                      std::string* pFailure) {
     if (nClientWidth <= 0 || nWidth < 1 || nHeight < 1 || nWidth > EXPORT_MAX_SIDE ||
         nHeight > EXPORT_MAX_SIDE)
         return FALSE;
     const float scale = static_cast<float>(nWidth) / static_cast<float>(nClientWidth);
-    CPageExport page;
-    bool ok = page.Begin(nullptr, nWidth, nHeight);
+    CPageExport out;
+    bool ok = out.Begin(nullptr, nWidth, nHeight);
     if (ok) {
-        page.SetPageWidthInches(fPageWidthInches);
-        page.DrawItems(doc, scale);
-        ok = page.WriteTo(path);
+        out.SetPageWidthInches(fPageWidthInches);
+        out.DrawItems(page, albumPath, scale);
+        ok = out.WriteTo(path);
     }
     if (!ok && pFailure)
-        *pFailure = page.Failure();
+        *pFailure = out.Failure();
     return ok ? TRUE : FALSE;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class CZelbrinDoc;
+struct Page;
 
 constexpr int EXPORT_QUALITY = 90;
 
@@ -24,8 +24,9 @@ public:
     // screen when null) and fills it white. FALSE, Failure() saying
     // "Failed to create export dc" or "Failed to create export bitmap", when not.
     BOOL Begin(CDC* pViewDC, int nWidth, int nHeight);
-    // Draws every picture, then every text item, in document order.
-    void DrawItems(const CZelbrinDoc& doc, float fScale);
+    // Draws every picture, then every text item, in the page's order; a
+    // picture read again at full size is found from albumPath's folder first.
+    void DrawItems(const Page& page, const std::string& albumPath, float fScale);
     // The bitmap as a PictureBuffer: rows top to bottom, red-green-blue. FALSE
     // when Failure() says "Allocate buffer FAILED", "Allocate bmBits FAILED"
     // or "GetDIBits FAILED".
@@ -59,10 +60,10 @@ private:
     std::string m_failure;
 };
 
-// The export without dialogs or window (the command line uses it): the page,
-// nClientWidth view pixels and fPageWidthInches wide, at nWidth x nHeight
-// (scale = nWidth / client width) written to path. On failure *pFailure
-// (when given) says why.
-BOOL ExportPageToJpeg(const CZelbrinDoc& doc, int nClientWidth, int nWidth, int nHeight,
-                      const std::string& path, float fPageWidthInches = 0.0f,
+// The export without dialogs or window (the command line uses it): page, of
+// the album at albumPath, nClientWidth view pixels and fPageWidthInches
+// wide, at nWidth x nHeight (scale = nWidth / client width) written to path.
+// On failure *pFailure (when given) says why.
+BOOL ExportPageToJpeg(const Page& page, const std::string& albumPath, int nClientWidth, int nWidth,
+                      int nHeight, const std::string& path, float fPageWidthInches = 0.0f,
                       std::string* pFailure = nullptr);

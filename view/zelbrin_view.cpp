@@ -96,7 +96,6 @@ CZelbrinDoc* CZelbrinView::GetDocument() const {
 
 void CZelbrinView::AttachDocument(CZelbrinDoc* pDoc) {
     SetDocument(pDoc);
-    m_drawing.SetDocument(pDoc);
     if (pDoc)
         pDoc->SetAlbumView(this);
 }

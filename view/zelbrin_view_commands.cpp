@@ -147,7 +147,7 @@ void CZelbrinView::OnFindMissingPictures() {
 
 void CZelbrinView::OnUpdateFindMissingPictures(CCmdUI* pCmdUI) {
     const CZelbrinDoc* doc = GetDocument();
-    pCmdUI->Enable(doc && doc->HasPlaceholders());
+    pCmdUI->Enable(doc && doc->GetPage().HasPlaceholders());
 }
 
 void CZelbrinView::OnUpdateRotate(CCmdUI* pCmdUI) {

@@ -35,7 +35,7 @@ void CZelbrinView::OnExportPage() {
     {
         CWaitCursor wait;
         if (doc)
-            page.DrawItems(*doc, scale);
+            page.DrawItems(doc->GetPage(), doc->GetAlbumPath(), scale);
     }
     const std::string initial = (doc ? doc->GetTitle() : std::string("Untitled")) + ".jpg";
     CFileDialog save(FALSE, "jpg", initial.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,

@@ -23,7 +23,7 @@ bool IsSizing(DragMode mode) {
 
 void CZelbrinView::OnLButtonDown(UINT, POINT point) {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetItemCount() == 0)
+    if (!doc || doc->GetPage().Count() == 0)
         return;
     // A drag whose release never arrived ends where it stood.
     if (m_drag.mode != DRAG_NONE)
@@ -31,13 +31,13 @@ void CZelbrinView::OnLButtonDown(UINT, POINT point) {
 
     // The selected item's handles and edges first, then the item under the pointer.
     int hit = doc->GetSelectedIndex();
-    DragMode mode = hit >= 0 ? PressedHandle(doc->ItemAt(hit).rcPlace, point) : DRAG_NONE;
+    DragMode mode = hit >= 0 ? PressedHandle(doc->GetPage().At(hit).rcPlace, point) : DRAG_NONE;
     const CropEdge edge =
-        mode == DRAG_NONE && hit >= 0 ? EdgeAt(doc->ItemAt(hit).rcPlace, point) : EDGE_NONE;
+        mode == DRAG_NONE && hit >= 0 ? EdgeAt(doc->GetPage().At(hit).rcPlace, point) : EDGE_NONE;
     if (edge != EDGE_NONE) {
         mode = DRAG_CROP;
     } else if (mode == DRAG_NONE) {
-        const int under = ItemUnderPoint(*doc, point);
+        const int under = doc->GetPage().ItemUnder(point);
         if (under >= 0)
             hit = under;
     }
@@ -46,7 +46,7 @@ void CZelbrinView::OnLButtonDown(UINT, POINT point) {
     if (doc->GetSelectedIndex() < 0)
         return;
 
-    const PageItem& item = doc->ItemAt(doc->GetSelectedIndex());
+    const PageItem& item = doc->GetPage().At(doc->GetSelectedIndex());
     m_drag = Drag{};
     m_drag.edge = edge;
     m_drag.startPlace = item.rcPlace;
@@ -169,7 +169,7 @@ void CZelbrinView::OnLButtonDblClk(UINT, POINT point) {
     CZelbrinDoc* doc = GetDocument();
     if (!doc)
         return;
-    const int index = ItemUnderPoint(*doc, point);
+    const int index = doc->GetPage().ItemUnder(point);
     if (index >= 0 && doc->EditTextItem(index))
         RedrawPage();
 }
@@ -184,7 +184,7 @@ int CZelbrinView::UpdateCursor() {
     const CZelbrinDoc* doc = GetDocument();
     if (!doc || doc->GetSelectedIndex() < 0)
         return 0;
-    const RECT& rc = doc->ItemAt(doc->GetSelectedIndex()).rcPlace;
+    const RECT& rc = doc->GetPage().At(doc->GetSelectedIndex()).rcPlace;
     POINT p;
     GetCursorPos(&p);
     ScreenToClient(&p);
@@ -205,7 +205,7 @@ int CZelbrinView::UpdateCursor() {
         cursor = IDC_MOVE_CROP;
     else if (mode == DRAG_MOVE)
         cursor = IDC_HAND_GRAB;
-    else if (ItemUnderPoint(*doc, p) >= 0)
+    else if (doc->GetPage().ItemUnder(p) >= 0)
         cursor = IDC_HAND_POINT;
 
     if (cursor) {

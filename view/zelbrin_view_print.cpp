@@ -35,7 +35,7 @@ BOOL CZelbrinView::OnPreparePrinting(CPrintInfo* pInfo) {
 bool CZelbrinView::ConfirmBlankPlaces(const char* what) {
     const CZelbrinDoc* doc = GetDocument();
     const std::vector<std::string> names =
-        doc ? PlaceholderNames(*doc) : std::vector<std::string>{};
+        doc ? PlaceholderNames(doc->GetPage()) : std::vector<std::string>{};
     return names.empty() ||
            AfxMessageBox(BlankPlacesQuestion(names, what), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
@@ -47,7 +47,8 @@ bool CZelbrinView::ConfirmPrintResolution() {
                                                                   kDefaultMinimumPrintPpi))
                             : kDefaultMinimumPrintPpi;
     const std::vector<SoftPicture> soft =
-        doc ? PicturesPrintingBelow(*doc, m_nPixelsPerInch, minimum) : std::vector<SoftPicture>{};
+        doc ? PicturesPrintingBelow(doc->GetPage(), m_nPixelsPerInch, minimum)
+            : std::vector<SoftPicture>{};
     if (soft.empty())
         return true;
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(AfxLoadString(AFX_IDS_APP_TITLE)),

@@ -46,12 +46,14 @@ void CZelbrinView::OnDraw(CDC* pDC) {
     if (doc) {
         // A printer's full-size pictures are decoded ahead, in parallel.
         const bool printing = pDC->IsPrinting();
-        if (printing)
-            m_drawing.BeginPrinting();
-        for (int i : doc->GetDrawingOrder()) {
+        if (printing) {
+            m_drawing.SetAlbumPath(doc->GetAlbumPath());
+            m_drawing.BeginPrinting(doc->GetPage());
+        }
+        for (int i : doc->GetPage().DrawingOrder()) {
             if (!pDC->QueryAbort())
                 break;
-            const PageItem item = doc->ItemAt(i);
+            const PageItem item = doc->GetPage().At(i);
             DrawPageItem(item, m_pOffscreenDC.get(), scale);
             DrawPageItem(item, pDC, scale);
             m_drawnItems.insert(item.nId);
@@ -64,8 +66,8 @@ void CZelbrinView::OnDraw(CDC* pDC) {
 
 bool CZelbrinView::IsItemDrawn(int nIndex) const {
     const CZelbrinDoc* doc = GetDocument();
-    return doc && nIndex >= 0 && nIndex < doc->GetItemCount() &&
-           m_drawnItems.count(doc->ItemAt(nIndex).nId) > 0;
+    return doc && nIndex >= 0 && nIndex < doc->GetPage().Count() &&
+           m_drawnItems.count(doc->GetPage().At(nIndex).nId) > 0;
 }
 
 void CZelbrinView::DrawGridlines(CDC* pDC) {
@@ -114,12 +116,12 @@ void CZelbrinView::DrawSelectionFrame() {
 
 void CZelbrinView::SelectTopItem() {
     CZelbrinDoc* doc = GetDocument();
-    SelectItem(doc ? doc->GetItemCount() - 1 : -1);
+    SelectItem(doc ? doc->GetPage().Count() - 1 : -1);
 }
 
 void CZelbrinView::SelectItem(int nIndex) {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetItemCount() == 0) {
+    if (!doc || doc->GetPage().Count() == 0) {
         RedrawPage();
         return;
     }
@@ -131,16 +133,16 @@ void CZelbrinView::SelectItem(int nIndex) {
     {
         CWaitCursor wait;
         m_drawnItems.clear();
-        for (int i : doc->GetDrawingOrder()) {
+        for (int i : doc->GetPage().DrawingOrder()) {
             if (i != nIndex) {
-                DrawPageItem(doc->ItemAt(i), m_pOffscreenDC.get(), 1.0f);
-                m_drawnItems.insert(doc->ItemAt(i).nId);
+                DrawPageItem(doc->GetPage().At(i), m_pOffscreenDC.get(), 1.0f);
+                m_drawnItems.insert(doc->GetPage().At(i).nId);
             }
         }
     }
     m_pOffscreenDC->SelectObject(old);
 
-    const PageItem& selected = doc->ItemAt(nIndex);
+    const PageItem& selected = doc->GetPage().At(nIndex);
     // The item's box gets the background first: a transparent text, or a
     // picture that does not cover its box, would otherwise lie over whatever
     // the window showed there, an old selection frame included.
@@ -184,8 +186,8 @@ void CZelbrinView::DrawTextItems(CDC* pDC, const RECT& rcClip) {
                rcClip.top < rc.bottom;
     };
     pDC->IntersectClipRect(rcClip.left, rcClip.top, rcClip.right, rcClip.bottom);
-    for (int i = 0; i < doc->GetItemCount(); ++i) {
-        const PageItem& item = doc->ItemAt(i);
+    for (int i = 0; i < doc->GetPage().Count(); ++i) {
+        const PageItem& item = doc->GetPage().At(i);
         if (item.nKind == ITEM_TEXT && meets(item.rcPlace))
             DrawPageItem(item, pDC, 1.0f);
     }

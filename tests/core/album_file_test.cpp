@@ -71,19 +71,19 @@ bool SameItem(const PageItem& a, const PageItem& b) {
 // The whole visible state of a document, to prove a refused open changed nothing.
 struct Snapshot {
     explicit Snapshot(const CZelbrinDoc& doc)
-        : path(doc.m_szAlbumPath), title(doc.GetTitle()), modified(doc.m_bAlbumModified),
-          hasFile(doc.m_bHasFile) {
-        for (int i = 0; i < doc.GetItemCount(); ++i)
-            items.push_back(doc.GetItem(i));
+        : path(doc.GetAlbumPath()), title(doc.GetTitle()), modified(doc.IsAlbumModified()),
+          hasFile(doc.HasFile()) {
+        for (int i = 0; i < doc.GetPage().Count(); ++i)
+            items.push_back(doc.GetPage().At(i));
     }
     void ExpectSame(const CZelbrinDoc& doc) const {
-        EXPECT_EQ(path, doc.m_szAlbumPath);
+        EXPECT_EQ(path, doc.GetAlbumPath());
         EXPECT_EQ(title, doc.GetTitle());
-        EXPECT_EQ(modified, doc.m_bAlbumModified);
-        EXPECT_EQ(hasFile, doc.m_bHasFile);
-        ASSERT_EQ(items.size(), static_cast<std::size_t>(doc.GetItemCount()));
+        EXPECT_EQ(modified, doc.IsAlbumModified());
+        EXPECT_EQ(hasFile, doc.HasFile());
+        ASSERT_EQ(items.size(), static_cast<std::size_t>(doc.GetPage().Count()));
         for (std::size_t i = 0; i < items.size(); ++i) {
-            PageItem now = doc.GetItem(static_cast<int>(i));
+            PageItem now = doc.GetPage().At(static_cast<int>(i));
             EXPECT_TRUE(SameItem(items[i], now)) << "item " << i;
             EXPECT_EQ(items[i].pPixels, now.pPixels) << "item " << i;
         }
@@ -108,7 +108,6 @@ protected:
 TEST_F(AlbumFile, WorkedExampleIsWrittenByteForByte) {
     doc.AppendItem(PictureItem(dir.File("Albums/pics/beach.jpg"), Rect(10, 10, 170, 130)));
     doc.AppendItem(TextItem("Summer\r\n1998", 2, Rect(300, 200, 450, 235)));
-    doc.m_bAlbumModified = 1;
     SaveAs(doc, dir.File("Albums/trip/page.alb"));
 
     const std::string full = ToFilePath(dir.File("Albums/pics/beach.jpg"));
@@ -119,8 +118,8 @@ TEST_F(AlbumFile, WorkedExampleIsWrittenByteForByte) {
                                  // After the records: the picture's orientation, none for the text.
                                  "Orientation 1 0\r\n";
     EXPECT_EQ(ReadFileBytes(dir.File("Albums/trip/page.alb")), expected);
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
-    EXPECT_EQ(doc.m_bHasFile, 1);
+    EXPECT_FALSE(doc.IsAlbumModified());
+    EXPECT_TRUE(doc.HasFile());
 }
 
 TEST_F(AlbumFile, WorkedExampleWrittenOnWindowsOpensThroughItsRelativePath) {
@@ -132,9 +131,9 @@ TEST_F(AlbumFile, WorkedExampleWrittenOnWindowsOpensThroughItsRelativePath) {
     MessageBoxRecorder boxes;
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("Albums/trip/page.alb").c_str()));
     EXPECT_TRUE(boxes.boxes().empty());
-    ASSERT_EQ(doc.GetItemCount(), 2);
+    ASSERT_EQ(doc.GetPage().Count(), 2);
 
-    PageItem pic = doc.GetItem(0);
+    PageItem pic = doc.GetPage().At(0);
     EXPECT_EQ(pic.nKind, ITEM_PICTURE);
     EXPECT_NE(pic.pPixels, nullptr);
     EXPECT_EQ(pic.nSrcWidth, 160);
@@ -146,7 +145,7 @@ TEST_F(AlbumFile, WorkedExampleWrittenOnWindowsOpensThroughItsRelativePath) {
     // The path is the file that was actually opened.
     EXPECT_TRUE(fs::equivalent(pic.szPath, dir.File("Albums/pics/beach.jpg")));
 
-    PageItem text = doc.GetItem(1);
+    PageItem text = doc.GetPage().At(1);
     EXPECT_STREQ(text.szText, "Summer\r\n1998\r\n");
     EXPECT_EQ(text.nLines, 2);
     EXPECT_STREQ(text.szFontName, "Arial");
@@ -156,14 +155,14 @@ TEST_F(AlbumFile, WorkedExampleWrittenOnWindowsOpensThroughItsRelativePath) {
     EXPECT_EQ(text.rcPlace.left, 300);
     EXPECT_EQ(text.rcPlace.top, 200);
     EXPECT_EQ(text.rcSource.bottom, 25);
-    EXPECT_STREQ(doc.m_szAlbumPath, dir.File("Albums/trip/page.alb").c_str());
+    EXPECT_STREQ(doc.GetAlbumPath(), dir.File("Albums/trip/page.alb").c_str());
 }
 
 TEST_F(AlbumFile, EmptyAlbumIsTwoLines) {
     SaveAs(doc, dir.File("empty.alb"));
     EXPECT_EQ(ReadFileBytes(dir.File("empty.alb")), "4\r\n0\r\n");
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("empty.alb").c_str()));
-    EXPECT_EQ(doc.GetItemCount(), 0);
+    EXPECT_EQ(doc.GetPage().Count(), 0);
 }
 
 TEST_F(AlbumFile, TextsAndRectanglesRoundTrip) {
@@ -186,8 +185,8 @@ TEST_F(AlbumFile, TextsAndRectanglesRoundTrip) {
 
     CZelbrinDoc back;
     ASSERT_TRUE(back.OnOpenDocument(dir.File("a.alb").c_str()));
-    ASSERT_EQ(back.GetItemCount(), 3);
-    PageItem a = back.GetItem(0);
+    ASSERT_EQ(back.GetPage().Count(), 3);
+    PageItem a = back.GetPage().At(0);
     EXPECT_STREQ(a.szText, "100%\r\n");
     EXPECT_STREQ(a.szFontName, "Times New Roman");
     EXPECT_EQ(a.crColor, 0x00123456u);
@@ -196,10 +195,10 @@ TEST_F(AlbumFile, TextsAndRectanglesRoundTrip) {
     EXPECT_EQ(a.bBold, 1);
     EXPECT_EQ(std::memcmp(&a.rcPlace, &neg.rcPlace, sizeof(RECT)), 0);
     EXPECT_EQ(std::memcmp(&a.rcSource, &neg.rcSource, sizeof(RECT)), 0);
-    EXPECT_STREQ(back.GetItem(1).szText, "\r\n");
-    EXPECT_EQ(back.GetItem(1).nLines, 1);
-    EXPECT_STREQ(back.GetItem(2).szText, "Hello\r\n");
-    EXPECT_EQ(back.GetItem(2).nLines, 1);
+    EXPECT_STREQ(back.GetPage().At(1).szText, "\r\n");
+    EXPECT_EQ(back.GetPage().At(1).nLines, 1);
+    EXPECT_STREQ(back.GetPage().At(2).szText, "Hello\r\n");
+    EXPECT_EQ(back.GetPage().At(2).nLines, 1);
 
     // The texts now end with CR LF, which the next save writes as CR CR LF "^";
     // from there on saving and reading changes nothing further.
@@ -209,7 +208,7 @@ TEST_F(AlbumFile, TextsAndRectanglesRoundTrip) {
     CZelbrinDoc third;
     ASSERT_TRUE(third.OnOpenDocument(dir.File("b.alb").c_str()));
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(SameItem(back.GetItem(i), third.GetItem(i))) << i;
+        EXPECT_TRUE(SameItem(back.GetPage().At(i), third.GetPage().At(i))) << i;
     SaveAs(third, dir.File("c.alb"));
     EXPECT_EQ(ReadFileBytes(dir.File("c.alb")), second);
 }
@@ -222,9 +221,9 @@ TEST_F(AlbumFile, EmptyFontNameIsWrittenAsArialSoTheRecordReadsBack) {
     SaveAs(doc, dir.File("f.alb"));
     CZelbrinDoc back;
     ASSERT_TRUE(back.OnOpenDocument(dir.File("f.alb").c_str()));
-    ASSERT_EQ(back.GetItemCount(), 2);
-    EXPECT_STREQ(back.GetItem(0).szFontName, "Arial");
-    EXPECT_STREQ(back.GetItem(1).szText, "y\r\n");
+    ASSERT_EQ(back.GetPage().Count(), 2);
+    EXPECT_STREQ(back.GetPage().At(0).szFontName, "Arial");
+    EXPECT_STREQ(back.GetPage().At(1).szText, "y\r\n");
 }
 
 TEST_F(AlbumFile, TextAtTheFieldLimitReadsBackWithoutLosingCharacters) {
@@ -233,13 +232,13 @@ TEST_F(AlbumFile, TextAtTheFieldLimitReadsBackWithoutLosingCharacters) {
     SaveAs(doc, dir.File("long.alb"));
     CZelbrinDoc back;
     ASSERT_TRUE(back.OnOpenDocument(dir.File("long.alb").c_str()));
-    EXPECT_EQ(std::string(back.GetItem(0).szText), text);
+    EXPECT_EQ(std::string(back.GetPage().At(0).szText), text);
 }
 
 TEST_F(AlbumFile, WrongVersionIsRefusedAndTheAlbumStays) {
     doc.AppendItem(TextItem("keep", 1, Rect(0, 0, 5, 5)));
     SaveAs(doc, dir.File("mine.alb"));
-    doc.m_bAlbumModified = 1;
+    ModifyAlbum(doc);
     Snapshot before(doc);
     for (const char* version : {"3", "5"}) {
         WriteFileBytes(dir.File("old.alb"), std::string(version) + "\r\n0\r\n");
@@ -256,7 +255,7 @@ TEST_F(AlbumFile, MalformedFilesAreRefusedWholeAndChangeNothing) {
     doc.AppendItem(PictureItem(dir.File("Albums/pics/beach.jpg"), Rect(1, 2, 3, 4)));
     doc.AppendItem(TextItem("keep", 1, Rect(0, 0, 5, 5)));
     SaveAs(doc, dir.File("mine.alb"));
-    doc.m_bAlbumModified = 1;
+    ModifyAlbum(doc);
     Snapshot before(doc);
 
     const std::string pic = "0 10 10\r\nx.jpg\r\nx.jpg\r\n0 0 1 1\r\n0 0 1 1\r\n";
@@ -305,12 +304,12 @@ TEST_F(AlbumFile, OtherKindsAreReadAsTextRecordsAndWrittenBackUnchanged) {
     MessageBoxRecorder boxes;
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("kinds.alb").c_str()));
     EXPECT_TRUE(boxes.boxes().empty());
-    ASSERT_EQ(doc.GetItemCount(), 3);
-    EXPECT_EQ(doc.GetItem(0).nKind, 7);
-    EXPECT_STREQ(doc.GetItem(0).szText, "hi\r\n");
-    EXPECT_EQ(doc.GetItem(0).rcPlace, (RECT{2, 1, 4, 3}));
-    EXPECT_EQ(doc.GetItem(1).nKind, ITEM_TEXT);
-    EXPECT_EQ(doc.GetItem(2).nKind, -2);
+    ASSERT_EQ(doc.GetPage().Count(), 3);
+    EXPECT_EQ(doc.GetPage().At(0).nKind, 7);
+    EXPECT_STREQ(doc.GetPage().At(0).szText, "hi\r\n");
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace, (RECT{2, 1, 4, 3}));
+    EXPECT_EQ(doc.GetPage().At(1).nKind, ITEM_TEXT);
+    EXPECT_EQ(doc.GetPage().At(2).nKind, -2);
 
     SaveAs(doc, dir.File("kinds2.alb"));
     const std::string again = ReadFileBytes(dir.File("kinds2.alb"));
@@ -362,10 +361,10 @@ TEST_F(AlbumFile, MissingPicturesStayInTheirPlacesAndAreListedOnce) {
     CZelbrinDoc back;
     MessageBoxRecorder boxes;
     ASSERT_TRUE(back.OnOpenDocument(dir.File("Albums/trip/five.alb").c_str()));
-    ASSERT_EQ(back.GetItemCount(), 5);
+    ASSERT_EQ(back.GetPage().Count(), 5);
     const std::vector<bool> missing{false, true, false, true, false};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(IsPlaceholder(back.GetItem(i)), missing[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(IsPlaceholder(back.GetPage().At(i)), missing[static_cast<std::size_t>(i)]) << i;
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const std::string msg = boxes.texts()[0];
     EXPECT_NE(msg.find("gone1.jpg"), std::string::npos);
@@ -381,8 +380,8 @@ TEST_F(AlbumFile, PipeNamedAsPictureIsNotOpened) {
     WriteFileBytes(dir.File("Albums/trip/pipe.alb"), bytes);
     MessageBoxRecorder boxes;
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("Albums/trip/pipe.alb").c_str()));
-    ASSERT_EQ(doc.GetItemCount(), 1);
-    EXPECT_TRUE(IsPlaceholder(doc.GetItem(0)));
+    ASSERT_EQ(doc.GetPage().Count(), 1);
+    EXPECT_TRUE(IsPlaceholder(doc.GetPage().At(0)));
     EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
@@ -396,9 +395,9 @@ TEST_F(AlbumFile, MovedAlbumFindsPicturesThroughTheRelativePath) {
     // Opened from another working folder: the relative path is taken from the album's folder.
     ASSERT_TRUE(back.OnOpenDocument(dir.File("Moved/trip/page.alb").c_str()));
     EXPECT_TRUE(boxes.boxes().empty());
-    ASSERT_EQ(back.GetItemCount(), 1);
-    EXPECT_NE(back.GetItem(0).pPixels, nullptr);
-    EXPECT_TRUE(fs::equivalent(back.GetItem(0).szPath, dir.File("Moved/pics/beach.jpg")));
+    ASSERT_EQ(back.GetPage().Count(), 1);
+    EXPECT_NE(back.GetPage().At(0).pPixels, nullptr);
+    EXPECT_TRUE(fs::equivalent(back.GetPage().At(0).szPath, dir.File("Moved/pics/beach.jpg")));
 }
 
 TEST_F(AlbumFile, RelativePathFollowsTheAlbumAtEveryWrite) {
@@ -442,10 +441,12 @@ TEST_F(AlbumFile, FailedSaveKeepsFlagsAndTheOldFile) {
     doc.AppendItem(TextItem("first", 1, Rect(0, 0, 5, 5)));
     SaveAs(doc, dir.File("a.alb"));
     const std::string old = ReadFileBytes(dir.File("a.alb"));
+    // An album not yet saved, to be written over a.alb.
+    CZelbrinDoc doc;
+    ASSERT_TRUE(doc.SetAlbumPath(dir.File("a.alb").c_str()));
     for (int i = 0; i < 300; ++i)
         doc.AppendItem(TextItem("a longer text that makes the album grow", 1, Rect(0, 0, 5, 5)));
-    doc.m_bAlbumModified = 1;
-    doc.m_bHasFile = 0;
+    ModifyAlbum(doc);
 
     // The write runs in a child whose file size limit is below the new album's size,
     // as on a full disk.
@@ -459,7 +460,7 @@ TEST_F(AlbumFile, FailedSaveKeepsFlagsAndTheOldFile) {
         const BOOL ok = doc.WriteAlbumFile();
         const bool told =
             boxes.boxes().size() == 1 && boxes.texts()[0].find("a.alb") != std::string::npos;
-        _exit(!ok && told && doc.m_bAlbumModified == 1 && doc.m_bHasFile == 0 ? 0 : 1);
+        _exit(!ok && told && doc.IsAlbumModified() && !doc.HasFile() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -474,7 +475,7 @@ TEST_F(AlbumFile, FailedSaveKeepsFlagsAndTheOldFile) {
     ASSERT_TRUE(doc.SetAlbumPath(dir.File("nofolder/a.alb").c_str()));
     EXPECT_FALSE(doc.WriteAlbumFile());
     EXPECT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
 }
 
 TEST_F(AlbumFile, WriteAndReadIgnoreTheUsersLocale) {
@@ -488,8 +489,8 @@ TEST_F(AlbumFile, WriteAndReadIgnoreTheUsersLocale) {
     ASSERT_TRUE(ok);
     EXPECT_NE(ReadFileBytes(dir.File("de.alb")).find("\r\n2 -1234567 4 3000000\r\n"),
               std::string::npos);
-    EXPECT_EQ(back.GetItem(0).rcPlace.left, -1234567);
-    EXPECT_STREQ(back.GetItem(0).szText, "Grüße\r\n");
+    EXPECT_EQ(back.GetPage().At(0).rcPlace.left, -1234567);
+    EXPECT_STREQ(back.GetPage().At(0).szText, "Grüße\r\n");
 }
 
 TEST_F(AlbumFile, TooLongPathsAreRefused) {
@@ -498,7 +499,7 @@ TEST_F(AlbumFile, TooLongPathsAreRefused) {
     MessageBoxRecorder boxes;
     EXPECT_FALSE(doc.OnOpenDocument(longPath.c_str()));
     EXPECT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_STREQ(doc.m_szAlbumPath, "Untitled.alb");
+    EXPECT_STREQ(doc.GetAlbumPath(), "Untitled.alb");
 }
 
 } // namespace
@@ -511,9 +512,9 @@ TEST_F(AlbumFile, ThePageShowsItsPlacesFirstAndEachPictureFillsIn) {
         std::vector<std::pair<int, int>> seen;
         void RedrawPage() override {
             int shown = 0;
-            for (int i = 0; i < doc->GetItemCount(); ++i)
-                shown += doc->GetItem(i).pPixels != nullptr;
-            seen.emplace_back(doc->GetItemCount(), shown);
+            for (int i = 0; i < doc->GetPage().Count(); ++i)
+                shown += doc->GetPage().At(i).pPixels != nullptr;
+            seen.emplace_back(doc->GetPage().Count(), shown);
         }
     };
     MakeJpeg(dir.File("Albums/pics/gone.jpg"), 40, 30);
@@ -536,8 +537,8 @@ TEST_F(AlbumFile, ThePageShowsItsPlacesFirstAndEachPictureFillsIn) {
     // In the end the page as before: the pictures in, the missing one a
     // placeholder, named; nothing to undo.
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(IsPlaceholder(back.GetItem(i)), i == 1) << i;
-    EXPECT_EQ(back.GetItem(0).nSrcWidth, 160);
+        EXPECT_EQ(IsPlaceholder(back.GetPage().At(i)), i == 1) << i;
+    EXPECT_EQ(back.GetPage().At(0).nSrcWidth, 160);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("gone.jpg"), std::string::npos);
     EXPECT_TRUE(back.UndoName().empty());

@@ -31,32 +31,32 @@ TEST_F(Commands, PicturesFillSlotsInOrderThenCascade) {
     for (int i = 0; i < 7; ++i)
         ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     // Landscape in slot 0 fills its width and is centred vertically.
-    EXPECT_EQ(doc.GetItem(0).rcPlace, (RECT{5, 18, 235, 190}));
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace, (RECT{5, 18, 235, 190}));
     // Slot 3 (right column, middle row).
-    EXPECT_EQ(doc.GetItem(3).rcPlace, (RECT{245, 229, 475, 401}));
+    EXPECT_EQ(doc.GetPage().At(3).rcPlace, (RECT{245, 229, 475, 401}));
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(doc.m_slots[i].bUsed, 1);
+        EXPECT_EQ(doc.GetPage().templateSlots.list[i].bUsed, 1);
     // The seventh: no slot free, six items before it, half the page minus 20.
-    EXPECT_EQ(doc.GetItem(6).rcPlace, (RECT{60, 60, 280, 225}));
-    EXPECT_EQ(doc.GetItem(6).nSrcWidth, 200);
-    EXPECT_EQ(doc.GetItem(6).rcSource, (RECT{0, 0, 200, 150}));
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_EQ(doc.GetPage().At(6).rcPlace, (RECT{60, 60, 280, 225}));
+    EXPECT_EQ(doc.GetPage().At(6).nSrcWidth, 200);
+    EXPECT_EQ(doc.GetPage().At(6).rcSource, (RECT{0, 0, 200, 150}));
+    EXPECT_TRUE(doc.IsAlbumModified());
 }
 
 TEST_F(Commands, PortraitFillsTheSlotHeight) {
     ASSERT_TRUE(doc.AddPicture(Port().c_str()));
-    EXPECT_EQ(doc.GetItem(0).rcPlace, (RECT{47, 6, 193, 202}));
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace, (RECT{47, 6, 193, 202}));
 }
 
 TEST_F(Commands, DeletedPicturesKeepTheirSlotUntilFileNew) {
     doc.AddPicture(Land().c_str());
     doc.RemoveItem(doc.GetSelectedIndex());
     doc.AddPicture(Land().c_str());
-    EXPECT_EQ(doc.GetItem(0).rcPlace.left, 245); // slot 1, not slot 0
-    doc.m_bAlbumModified = 0;
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace.left, 245); // slot 1, not slot 0
+    MessageBoxRecorder boxes(IDNO);
     ASSERT_TRUE(doc.OnNewDocument());
     doc.AddPicture(Land().c_str());
-    EXPECT_EQ(doc.GetItem(0).rcPlace.left, 5);
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace.left, 5);
     EXPECT_EQ(view.redraws, 1);
 }
 
@@ -67,7 +67,7 @@ TEST_F(Commands, OpenImageInsertsEveryFileAndListsTheFailuresOnce) {
                                                       dir.File("gone.jpg"), Port()});
     MessageBoxRecorder boxes;
     doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
-    EXPECT_EQ(doc.GetItemCount(), 2);
+    EXPECT_EQ(doc.GetPage().Count(), 2);
     EXPECT_EQ(view.selects, 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("bad.jpg"), std::string::npos);
@@ -78,7 +78,7 @@ TEST_F(Commands, OpenImageInsertsEveryFileAndListsTheFailuresOnce) {
 
     // Cancel inserts nothing and selects nothing.
     doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
-    EXPECT_EQ(doc.GetItemCount(), 2);
+    EXPECT_EQ(doc.GetPage().Count(), 2);
     EXPECT_EQ(view.selects, 1);
 }
 
@@ -90,14 +90,14 @@ TEST_F(Commands, CancelOnFileNewKeepsThePage) {
     EXPECT_FALSE(doc.OnNewDocument());
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Save changes to Trip?"});
     EXPECT_EQ(boxes.boxes()[0].type, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
-    EXPECT_EQ(doc.GetItemCount(), 1);
+    EXPECT_EQ(doc.GetPage().Count(), 1);
     EXPECT_EQ(doc.GetTitle(), "Trip");
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
 
     // No discards the page.
     boxes.SetAnswer(IDNO);
     EXPECT_TRUE(doc.OnNewDocument());
-    EXPECT_EQ(doc.GetItemCount(), 0);
+    EXPECT_EQ(doc.GetPage().Count(), 0);
     EXPECT_EQ(doc.GetTitle(), "Untitled");
 }
 
@@ -111,20 +111,20 @@ TEST_F(Commands, YesWhoseSaveDoesNotCompleteStopsTheCommand) {
     doc.OnCmdMsg(ID_OPEN_DOCUMENT, CN_COMMAND, nullptr);
     EXPECT_EQ(shell.opens.size(), 1u); // the dialog was never shown
     EXPECT_FALSE(doc.OpenAlbumByPath(dir.File("other.alb").c_str(), true));
-    EXPECT_EQ(doc.GetItemCount(), 1);
+    EXPECT_EQ(doc.GetPage().Count(), 1);
 
     // A write that fails stops it too.
     shell.saves.push_back(dir.File("no-folder/x.alb"));
     EXPECT_FALSE(doc.PromptSaveChanges());
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
     EXPECT_EQ(doc.GetTitle(), "Untitled");
-    EXPECT_STREQ(doc.m_szAlbumPath, "Untitled.alb");
+    EXPECT_STREQ(doc.GetAlbumPath(), "Untitled.alb");
 
     // A save that completes lets it go on.
     shell.saves.push_back(dir.File("saved.alb"));
     EXPECT_TRUE(doc.PromptSaveChanges());
     EXPECT_TRUE(FileExists(dir.File("saved.alb")));
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_FALSE(doc.IsAlbumModified());
 }
 
 TEST_F(Commands, SaveAsksOnceForANameThenWritesWithoutADialog) {
@@ -133,8 +133,8 @@ TEST_F(Commands, SaveAsksOnceForANameThenWritesWithoutADialog) {
     doc.OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr);
     EXPECT_EQ(shell.initialNames, std::vector<std::string>{"Untitled"});
     EXPECT_EQ(doc.GetTitle(), "page");
-    EXPECT_EQ(doc.m_bHasFile, 1);
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_TRUE(doc.HasFile());
+    EXPECT_FALSE(doc.IsAlbumModified());
     EXPECT_EQ(view.redraws, 1);
     EXPECT_EQ(shell.recent, std::vector<std::string>{dir.File("page.alb")});
 
@@ -143,7 +143,7 @@ TEST_F(Commands, SaveAsksOnceForANameThenWritesWithoutADialog) {
     EXPECT_EQ(shell.initialNames.size(), 1u);
     CZelbrinDoc back;
     ASSERT_TRUE(back.OnOpenDocument(dir.File("page.alb").c_str()));
-    EXPECT_EQ(back.GetItemCount(), 2);
+    EXPECT_EQ(back.GetPage().Count(), 2);
 
     // Save As shows the current title and may be cancelled without changes.
     doc.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr);
@@ -157,22 +157,22 @@ TEST_F(Commands, OpenDocumentTakesTheAlbumAndItsName) {
     doc.DoSaveAs();
     doc.OnNewDocument();
     doc.AddPicture(Port().c_str());
-    doc.m_slots[0].bUsed = 1;
+    ASSERT_EQ(doc.GetPage().templateSlots.list[0].bUsed, 1);
 
     // Cancelled: slots are freed, but the page stays modified.
     MessageBoxRecorder boxes(IDNO);
     doc.OnCmdMsg(ID_OPEN_DOCUMENT, CN_COMMAND, nullptr);
-    EXPECT_EQ(doc.m_slots[0].bUsed, 0);
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
-    EXPECT_EQ(doc.GetItemCount(), 1);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[0].bUsed, 0);
+    EXPECT_TRUE(doc.IsAlbumModified());
+    EXPECT_EQ(doc.GetPage().Count(), 1);
 
     shell.opens.push_back(dir.File("trip.alb"));
     doc.OnCmdMsg(ID_OPEN_DOCUMENT, CN_COMMAND, nullptr);
     EXPECT_EQ(doc.GetTitle(), "trip");
-    EXPECT_EQ(doc.m_bHasFile, 1);
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
-    EXPECT_EQ(doc.GetItemCount(), 1);
-    EXPECT_EQ(doc.GetItem(0).nSrcWidth, 200);
+    EXPECT_TRUE(doc.HasFile());
+    EXPECT_FALSE(doc.IsAlbumModified());
+    EXPECT_EQ(doc.GetPage().Count(), 1);
+    EXPECT_EQ(doc.GetPage().At(0).nSrcWidth, 200);
     EXPECT_EQ(view.selects, 1);
     EXPECT_EQ(shell.recent.back(), dir.File("trip.alb"));
 }
@@ -187,31 +187,31 @@ TEST_F(Commands, DroppedFiles) {
     WriteFileBytes(dir.File("c.txt"), "text");
     fs::copy_file(Land(), dir.File("d.jpeg"));
     MessageBoxRecorder boxes(IDNO);
-    doc.OpenDroppedFile(dir.File("a.jpg").c_str());
-    EXPECT_EQ(doc.GetItemCount(), 1);
-    doc.OpenDroppedFile(dir.File("b.ALB").c_str());
+    doc.OpenDroppedFiles({dir.File("a.jpg").c_str()});
+    EXPECT_EQ(doc.GetPage().Count(), 1);
+    doc.OpenDroppedFiles({dir.File("b.ALB").c_str()});
     // The album asked first (the page had a new picture), then replaced it.
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Save changes to Untitled?"});
-    ASSERT_EQ(doc.GetItemCount(), 1);
-    EXPECT_EQ(doc.GetItem(0).nSrcWidth, 150);
+    ASSERT_EQ(doc.GetPage().Count(), 1);
+    EXPECT_EQ(doc.GetPage().At(0).nSrcWidth, 150);
     EXPECT_EQ(doc.GetTitle(), "b");
-    EXPECT_EQ(doc.m_bHasFile, 1);
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
-    doc.OpenDroppedFile(dir.File("c.txt").c_str());
-    doc.OpenDroppedFile(dir.File("d.jpeg").c_str());
-    EXPECT_EQ(doc.GetItemCount(), 1);
+    EXPECT_TRUE(doc.HasFile());
+    EXPECT_FALSE(doc.IsAlbumModified());
+    doc.OpenDroppedFiles({dir.File("c.txt").c_str()});
+    doc.OpenDroppedFiles({dir.File("d.jpeg").c_str()});
+    EXPECT_EQ(doc.GetPage().Count(), 1);
     fs::copy_file(Land(), dir.File("E.JPG"));
-    doc.OpenDroppedFile(dir.File("E.JPG").c_str());
-    EXPECT_EQ(doc.GetItemCount(), 2);
+    doc.OpenDroppedFiles({dir.File("E.JPG").c_str()});
+    EXPECT_EQ(doc.GetPage().Count(), 2);
     EXPECT_EQ(boxes.boxes().size(), 1u);
 
     // Files dropped together go in in their order, a failed one noted.
     doc.TakeFailedInserts();
     doc.OpenDroppedFiles(
         {dir.File("E.JPG"), dir.File("gone.jpg"), dir.File("c.txt"), dir.File("a.jpg")});
-    ASSERT_EQ(doc.GetItemCount(), 4);
-    EXPECT_EQ(std::string(doc.GetItem(2).szPath), dir.File("E.JPG"));
-    EXPECT_EQ(std::string(doc.GetItem(3).szPath), dir.File("a.jpg"));
+    ASSERT_EQ(doc.GetPage().Count(), 4);
+    EXPECT_EQ(std::string(doc.GetPage().At(2).szPath), dir.File("E.JPG"));
+    EXPECT_EQ(std::string(doc.GetPage().At(3).szPath), dir.File("a.jpg"));
     EXPECT_EQ(doc.TakeFailedInserts(),
               std::vector<std::string>{dir.File("gone.jpg") + " (the file cannot be found)"});
 }
@@ -223,7 +223,7 @@ TEST_F(Commands, NewTextItem) {
     doc.SetTextDefaults(defaults);
     shell.texts.push_back(std::nullopt);
     doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
-    EXPECT_EQ(doc.GetItemCount(), 0);
+    EXPECT_EQ(doc.GetPage().Count(), 0);
     ASSERT_EQ(shell.shownTexts.size(), 1u);
     EXPECT_EQ(shell.shownTexts[0].text, "some text");
     EXPECT_EQ(shell.shownTexts[0].bBold, 1);
@@ -235,8 +235,8 @@ TEST_F(Commands, NewTextItem) {
     f.fontName = "Times New Roman";
     shell.texts.push_back(f);
     doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
-    ASSERT_EQ(doc.GetItemCount(), 1);
-    PageItem t = doc.GetItem(0);
+    ASSERT_EQ(doc.GetPage().Count(), 1);
+    PageItem t = doc.GetPage().At(0);
     EXPECT_EQ(t.nKind, ITEM_TEXT);
     EXPECT_EQ(t.nLines, 3); // the empty middle line still holds its CR
     EXPECT_EQ(t.rcPlace, (RECT{165, 298, 315, 333}));
@@ -250,7 +250,7 @@ TEST_F(Commands, NewTextItem) {
     EXPECT_EQ(doc.GetTextDefaults().bBold, 0);
     EXPECT_EQ(view.selects, 1);
     // A new text item is a change that must not be lost without a question.
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
 
     // A long text and font name are cut to their fields.
     f.text = std::string(500, 'x');
@@ -303,25 +303,24 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     EXPECT_FALSE(ui.m_bEnabled);
 
     doc.AddPicture(Land().c_str());
-    doc.m_bAlbumModified = 0;
     CCmdUI ui2(ID_DUPLICATE_OBJECT);
     doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_UPDATE_COMMAND_UI, &ui2);
     EXPECT_TRUE(ui2.m_bEnabled);
     doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
-    ASSERT_EQ(doc.GetItemCount(), 2);
-    PageItem a = doc.GetItem(0), b = doc.GetItem(1);
+    ASSERT_EQ(doc.GetPage().Count(), 2);
+    PageItem a = doc.GetPage().At(0), b = doc.GetPage().At(1);
     // The copy shares the picture's pixels, which never change, and is an item of its own.
     EXPECT_EQ(a.pPixels, b.pPixels);
     EXPECT_NE(a.nId, b.nId);
     EXPECT_EQ(b.rcPlace, (RECT{a.rcPlace.left + 10, a.rcPlace.top + 10, a.rcPlace.right + 10,
                                a.rcPlace.bottom + 10}));
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_EQ(doc.UndoName(), "Duplicate");
 
     // With the file gone the copy still shows the picture, and outlives the original.
     fs::remove(Land());
     doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
-    ASSERT_EQ(doc.GetItemCount(), 3);
-    PageItem c = doc.GetItem(2);
+    ASSERT_EQ(doc.GetPage().Count(), 3);
+    PageItem c = doc.GetPage().At(2);
     EXPECT_EQ(c.pPixels, b.pPixels);
     doc.RemoveItem(0);
     doc.RemoveItem(0);
@@ -357,14 +356,14 @@ TEST_F(Commands, AlbumOpenedByARelativePathIsSavedInPlaceAfterTheWorkingFolderMo
     fs::current_path(before);
     ASSERT_TRUE(opened && inserted && saved);
 
-    EXPECT_EQ(std::string(doc.m_szAlbumPath), dir.File("albums/page.alb"));
+    EXPECT_EQ(std::string(doc.GetAlbumPath()), dir.File("albums/page.alb"));
     EXPECT_EQ(shell.recent.back(), dir.File("albums/page.alb"));
     EXPECT_FALSE(FileExists(dir.File("elsewhere/page.alb")));
     const std::string bytes = ReadFileBytes(dir.File("albums/page.alb"));
     EXPECT_NE(bytes.find("\r\npics\\new.jpg\r\n"), std::string::npos) << bytes;
     CZelbrinDoc reread;
     ASSERT_TRUE(reread.OnOpenDocument(dir.File("albums/page.alb").c_str()));
-    EXPECT_EQ(reread.GetItemCount(), 1);
+    EXPECT_EQ(reread.GetPage().Count(), 1);
 }
 
 // A pipe named like a picture would block the editor forever if it were opened.
@@ -373,8 +372,8 @@ TEST_F(Commands, PipeNamedAsPictureIsRefusedEverywhere) {
     shell.pictures.push_back(std::vector<std::string>{dir.File("pipe.jpg")});
     MessageBoxRecorder boxes;
     doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
-    doc.OpenDroppedFile(dir.File("pipe.jpg").c_str());
-    EXPECT_EQ(doc.GetItemCount(), 0);
+    doc.OpenDroppedFiles({dir.File("pipe.jpg").c_str()});
+    EXPECT_EQ(doc.GetPage().Count(), 0);
     EXPECT_EQ(boxes.boxes().size(), 1u); // Open Image names the file once
 
     // Duplicate of a picture whose file was replaced by a pipe copies the pixels.
@@ -382,9 +381,9 @@ TEST_F(Commands, PipeNamedAsPictureIsRefusedEverywhere) {
     fs::remove(Land());
     ASSERT_EQ(mkfifo(Land().c_str(), 0600), 0);
     doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
-    ASSERT_EQ(doc.GetItemCount(), 2);
-    EXPECT_EQ(doc.GetItem(1).pPixels, doc.GetItem(0).pPixels);
-    EXPECT_EQ(doc.GetItem(1).nSrcWidth, 200);
+    ASSERT_EQ(doc.GetPage().Count(), 2);
+    EXPECT_EQ(doc.GetPage().At(1).pPixels, doc.GetPage().At(0).pPixels);
+    EXPECT_EQ(doc.GetPage().At(1).nSrcWidth, 200);
 }
 
 // Save asks before it writes over a file another program changed since this
@@ -393,18 +392,17 @@ TEST_F(Commands, SaveAsksWhenTheFileChangedOnDisk) {
     doc.AddPicture(Land().c_str());
     ASSERT_TRUE(doc.SaveAlbumAs(dir.File("page.alb")));
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
-    doc.m_bHasFile = 1;
     const auto changeOnDisk = [&](const std::string& bytes) {
         const auto was = fs::last_write_time(dir.File("page.alb"));
         WriteFileBytes(dir.File("page.alb"), bytes);
         fs::last_write_time(dir.File("page.alb"), was + std::chrono::seconds(5));
     };
     const auto edit = [&] {
-        doc.BeginEdit("Move");
+        doc.BeginDrag("Move");
         PageItem item = doc.GetSelectedItem();
         item.rcPlace.left += 1;
-        doc.SetSelectedItem(item);
-        doc.EndEdit();
+        doc.DragSelectedTo(item);
+        doc.EndDrag(false);
     };
     edit();
     {
@@ -420,7 +418,7 @@ TEST_F(Commands, SaveAsksWhenTheFileChangedOnDisk) {
         ASSERT_EQ(boxes.texts().size(), 1u);
         EXPECT_NE(boxes.texts()[0].find("changed by another program"), std::string::npos);
         EXPECT_EQ(ReadFileBytes(dir.File("page.alb")), "4\r\n0\r\n");
-        EXPECT_EQ(doc.m_bAlbumModified, 1);
+        EXPECT_TRUE(doc.IsAlbumModified());
     }
     {
         MessageBoxRecorder boxes(IDYES);
@@ -442,6 +440,6 @@ TEST_F(Commands, MessagesAndQuestionsGoThroughTheGivenPrompts) {
     prompts.answer = IDCANCEL;
     EXPECT_FALSE(doc.OnNewDocument());
     EXPECT_EQ(prompts.asked, std::vector<std::string>{"Save changes to Untitled?"});
-    EXPECT_EQ(doc.GetItemCount(), 1);
+    EXPECT_EQ(doc.GetPage().Count(), 1);
     EXPECT_TRUE(boxes.texts().empty());
 }

@@ -2,6 +2,7 @@
 #include "document/fixed_text.h"
 #include "document/zelbrin_doc.h"
 #include "res/resource.h"
+#include "support/document_fakes.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,8 @@ PageItem Picture(int tag) {
 
 std::string Order(const CZelbrinDoc& doc) {
     std::string s;
-    for (int i = 0; i < doc.GetItemCount(); ++i)
-        s += doc.GetItem(i).szText;
+    for (int i = 0; i < doc.GetPage().Count(); ++i)
+        s += doc.GetPage().At(i).szText;
     return s;
 }
 
@@ -50,27 +51,25 @@ public:
 
 TEST(Document, NewDocumentDefaults) {
     CZelbrinDoc doc;
-    EXPECT_EQ(doc.m_bFirstNew, 1);
-    EXPECT_STREQ(doc.m_szAlbumPath, "");
+    EXPECT_STREQ(doc.GetAlbumPath(), "");
     ASSERT_TRUE(doc.OnNewDocument());
-    EXPECT_EQ(doc.m_bFirstNew, 0);
-    EXPECT_EQ(doc.GetItemCount(), 0);
-    EXPECT_EQ(doc.m_nSlotCount, 6);
+    EXPECT_EQ(doc.GetPage().Count(), 0);
+    EXPECT_EQ(doc.GetPage().templateSlots.nCount, 6);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(doc.m_slots[i].bUsed, 0);
-    EXPECT_EQ(doc.m_slots[0].fCenterY, 0.166666f);
-    EXPECT_EQ(doc.m_slots[5].fCenterY, 0.833333f);
-    EXPECT_EQ(doc.m_slots[3].fWidth, 0.48f);
-    EXPECT_EQ(doc.m_slots[3].fHeight, 0.313f);
-    EXPECT_NE(doc.m_slots[0].fCenterY, 1.0f / 6.0f);
+        EXPECT_EQ(doc.GetPage().templateSlots.list[i].bUsed, 0);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[0].fCenterY, 0.166666f);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[5].fCenterY, 0.833333f);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[3].fWidth, 0.48f);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[3].fHeight, 0.313f);
+    EXPECT_NE(doc.GetPage().templateSlots.list[0].fCenterY, 1.0f / 6.0f);
     EXPECT_EQ(doc.GetTextDefaults().fontName, "Arial");
     const TextDefaults& text = doc.GetTextDefaults();
     EXPECT_EQ(text.bBold + text.bItalic + text.bUnderline, 0);
     EXPECT_EQ(doc.GetTextDefaults().crColor, 0xFF0000u);
     EXPECT_EQ(doc.GetTitle(), "Untitled");
-    EXPECT_STREQ(doc.m_szAlbumPath, "Untitled.alb");
-    EXPECT_EQ(doc.m_bHasFile, 0);
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_STREQ(doc.GetAlbumPath(), "Untitled.alb");
+    EXPECT_FALSE(doc.HasFile());
+    EXPECT_FALSE(doc.IsAlbumModified());
     EXPECT_FALSE(doc.IsModified());
 }
 
@@ -81,33 +80,33 @@ TEST(Document, NewDocumentRedrawsOnlyAfterTheFirstAndClearsState) {
     doc.OnNewDocument();
     EXPECT_EQ(view.redraws, 0);
     doc.AppendItem(Picture(1));
-    doc.m_slots[2].bUsed = 1;
-    doc.m_bAlbumModified = 1;
-    doc.m_bHasFile = 1;
+    ModifyAlbum(doc);
+    MessageBoxRecorder boxes(IDNO);
     doc.OnNewDocument();
+    EXPECT_EQ(boxes.boxes().size(), 1u); // "Save changes?"
     EXPECT_EQ(view.redraws, 1);
-    EXPECT_EQ(doc.GetItemCount(), 0);
-    EXPECT_EQ(doc.m_slots[2].bUsed, 0);
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
-    EXPECT_EQ(doc.m_bHasFile, 0);
+    EXPECT_EQ(doc.GetPage().Count(), 0);
+    EXPECT_FALSE(doc.IsAlbumModified());
+    EXPECT_FALSE(doc.HasFile());
 }
 
 TEST(Document, ReorderingKeepsTheOtherItemsInOrder) {
     CZelbrinDoc doc;
     for (const char* t : {"a", "b", "c", "d"})
         doc.AppendItem(Text(t));
-    doc.MoveItemToTop(3);
+    const auto toTop = [&](int n) { doc.BringToTop(doc.GetPage().At(n).nId); };
+    toTop(3);
     EXPECT_EQ(Order(doc), "abcd");
     doc.MoveItemToBottom(0);
     EXPECT_EQ(Order(doc), "abcd");
-    doc.MoveItemToTop(1);
+    toTop(1);
     EXPECT_EQ(Order(doc), "acdb");
     doc.MoveItemToBottom(2);
     EXPECT_EQ(Order(doc), "dacb");
     EXPECT_STREQ(doc.GetSelectedItem().szText, "b");
     EXPECT_EQ(doc.GetSelectedIndex(), 3);
-    // Out-of-range indices change nothing.
-    doc.MoveItemToTop(4);
+    // Out-of-range indices and unknown items change nothing.
+    doc.BringToTop(9999);
     doc.MoveItemToBottom(-1);
     doc.RemoveItem(9);
     EXPECT_EQ(Order(doc), "dacb");
@@ -119,14 +118,14 @@ TEST(Document, ItemAccessors) {
     EXPECT_EQ(doc.GetSelectedItem().pPixels, nullptr);
     doc.AppendItem(Text("x"));
     doc.AppendItem(Text("y"));
-    doc.SetItemColor(0, 0x0000FF);
-    EXPECT_EQ(doc.GetItem(0).crColor, 0x0000FFu);
-    EXPECT_EQ(doc.GetItem(1).crColor, 0u);
+    doc.SetSelectedTextColor(0x0000FF);
+    EXPECT_EQ(doc.GetPage().At(0).crColor, 0u);
+    EXPECT_EQ(doc.GetPage().At(1).crColor, 0x0000FFu);
     EXPECT_EQ(doc.GetTextDefaults().crColor, 0x0000FFu);
     PageItem last = doc.GetSelectedItem();
     last.rcPlace = RECT{1, 2, 3, 4};
     doc.SetSelectedItem(last);
-    EXPECT_EQ(doc.GetItem(1).rcPlace.bottom, 4);
+    EXPECT_EQ(doc.GetPage().At(1).rcPlace.bottom, 4);
 }
 
 // The selection is held by identity, apart from the z-order: a new item is
@@ -139,7 +138,7 @@ TEST(Document, SelectionIsHeldByIdentityAndRestoredByUndo) {
     for (const char* t : {"a", "b", "c"})
         doc.AppendItem(Text(t));
     EXPECT_STREQ(doc.GetSelectedItem().szText, "c");
-    const ItemId a = doc.GetItem(0).nId;
+    const ItemId a = doc.GetPage().At(0).nId;
     doc.Select(a);
     doc.Select(9999); // not on the page: nothing changes
     EXPECT_EQ(doc.GetSelectedIndex(), 0);
@@ -153,7 +152,7 @@ TEST(Document, SelectionIsHeldByIdentityAndRestoredByUndo) {
     ASSERT_TRUE(doc.Redo());
     EXPECT_STREQ(doc.GetSelectedItem().szText, "c");
 
-    doc.BringToTop(doc.GetItem(0).nId);
+    doc.BringToTop(doc.GetPage().At(0).nId);
     EXPECT_EQ(Order(doc), "cb");
     EXPECT_STREQ(doc.GetSelectedItem().szText, "c"); // the z-order alone changed
     doc.SelectNothing();
@@ -172,18 +171,18 @@ TEST(Document, PicturesAreFreedExactlyOnceWhenTheyLeave) {
     doc.AppendItem(Picture(1));
     doc.AppendItem(Text("t"));
     doc.AppendItem(Picture(2));
-    PageItem copy = doc.GetItem(2);
+    PageItem copy = doc.GetPage().At(2);
     const unsigned char* second = copy.pPixels.get();
     doc.RemoveItem(0);
     doc.RemoveItem(0); // the text item frees nothing
-    ASSERT_EQ(doc.GetItemCount(), 1);
-    EXPECT_EQ(doc.GetItem(0).pPixels.get(), second);
+    ASSERT_EQ(doc.GetPage().Count(), 1);
+    EXPECT_EQ(doc.GetPage().At(0).pPixels.get(), second);
     EXPECT_EQ(second[11], 2);
     doc.AppendItem(Picture(3));
     doc.RemoveItem(doc.GetSelectedIndex());
     doc.AppendItem(Picture(4));
     doc.OnNewDocument();
-    EXPECT_EQ(doc.GetItemCount(), 0);
+    EXPECT_EQ(doc.GetPage().Count(), 0);
     doc.AppendItem(Picture(5)); // freed by the destructor
 }
 

@@ -48,10 +48,10 @@ TEST(MouseMath, TextItemsWinOverPicturesAndLaterOverEarlier) {
     doc.AppendItem(TextItem("t", RECT{80, 80, 120, 120}));
     doc.AppendItem(PatternPictureItem(2, 2, RECT{0, 0, 100, 100}));
     doc.AppendItem(PatternPictureItem(2, 2, RECT{50, 50, 150, 150}));
-    EXPECT_EQ(ItemUnderPoint(doc, POINT{90, 90}), 0);
-    EXPECT_EQ(ItemUnderPoint(doc, POINT{60, 60}), 2);
-    EXPECT_EQ(ItemUnderPoint(doc, POINT{100, 10}), 1); // right edge counts as inside
-    EXPECT_EQ(ItemUnderPoint(doc, POINT{151, 151}), -1);
+    EXPECT_EQ(doc.GetPage().ItemUnder(POINT{90, 90}), 0);
+    EXPECT_EQ(doc.GetPage().ItemUnder(POINT{60, 60}), 2);
+    EXPECT_EQ(doc.GetPage().ItemUnder(POINT{100, 10}), 1); // right edge counts as inside
+    EXPECT_EQ(doc.GetPage().ItemUnder(POINT{151, 151}), -1);
 }
 
 TEST(MouseMath, MovesSnapTheCornerAndStayOnTheClientArea) {

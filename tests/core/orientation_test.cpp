@@ -159,7 +159,7 @@ protected:
                   "\r\n0 0 64 32\r\n0 0 32 16\r\n";
         WriteFileBytes(dir.File("old.alb"), records);
     }
-    const PageItem& Picture() { return doc.ItemAt(0); }
+    const PageItem& Picture() { return doc.GetPage().At(0); }
     std::string records;
 };
 
@@ -184,13 +184,13 @@ TEST_F(Turned, ANewPictureTakesItsFilesOrientationAndAlbumsKeepIt) {
     EXPECT_NE(ReadFileBytes(dir.File("new.alb")).find("\r\nOrientation 6\r\n"), std::string::npos);
     CZelbrinDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(dir.File("new.alb").c_str()));
-    EXPECT_EQ(reopened.ItemAt(0).nOrientation, 6);
-    EXPECT_EQ(reopened.ItemAt(0).nSrcWidth, 32);
+    EXPECT_EQ(reopened.GetPage().At(0).nOrientation, 6);
+    EXPECT_EQ(reopened.GetPage().At(0).nSrcWidth, 32);
     // A block that does not match is ignored: the picture shows as stored.
     WriteFileBytes(dir.File("bad.alb"), records + "Orientation 6 6\r\n");
     ASSERT_TRUE(reopened.OnOpenDocument(dir.File("bad.alb").c_str()));
-    EXPECT_EQ(reopened.ItemAt(0).nOrientation, 1);
-    EXPECT_EQ(reopened.ItemAt(0).nSrcWidth, 16);
+    EXPECT_EQ(reopened.GetPage().At(0).nOrientation, 1);
+    EXPECT_EQ(reopened.GetPage().At(0).nSrcWidth, 16);
 }
 
 TEST_F(Turned, QuarterTurnsKeepTheCentreAndUndoEachOther) {

@@ -44,20 +44,20 @@ TEST_F(History, TheSavedPageCanFallOutOfReach) {
     ASSERT_TRUE(doc.SetAlbumPath(dir.File("a.alb").c_str()));
     ASSERT_TRUE(doc.WriteAlbumFile());
     // A step nothing changed is no step and leaves the flag alone.
-    doc.BeginEdit("Move");
-    doc.EndEdit();
+    doc.BeginDrag("Move");
+    doc.EndDrag(false);
     EXPECT_EQ(doc.HistorySize(), 1u); // the insertion
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_FALSE(doc.IsAlbumModified());
 
     // Undone past the save, then a new step: the saved page cannot come back.
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
     ASSERT_TRUE(doc.Redo());
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_FALSE(doc.IsAlbumModified());
     ASSERT_TRUE(doc.Undo());
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
     EXPECT_FALSE(doc.Redo() && doc.Redo());
 
     // Saved, then more steps than the history keeps: undoing all is still modified.
@@ -66,16 +66,16 @@ TEST_F(History, TheSavedPageCanFallOutOfReach) {
         Move(1, 0);
     while (doc.Undo()) {
     }
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
 
     // A template alone is not saved in the album: loading one modifies nothing.
     ASSERT_TRUE(doc.WriteAlbumFile());
     WriteFileBytes(dir.File("t.zbt"), "1\r\n\r\n0.5\r\n0.5\r\n0.9\r\n0.9\r\n");
     ASSERT_TRUE(doc.LoadTemplateFile(dir.File("t.zbt").c_str()));
     EXPECT_EQ(doc.UndoName(), "Load Template");
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_FALSE(doc.IsAlbumModified());
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(doc.m_nSlotCount, 6);
+    EXPECT_EQ(doc.GetPage().templateSlots.nCount, 6);
 }
 
 } // namespace

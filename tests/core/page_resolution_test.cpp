@@ -89,22 +89,22 @@ TEST(AlbumExtras, ReadAfterTheRecordsKeyByKey) {
 TEST_F(PageResolution, OpeningAtAnotherResolutionKeepsEveryPlaceInInches) {
     const std::string album = SaveAt(60);
     std::vector<PageItem> saved;
-    for (int i = 0; i < doc.GetItemCount(); ++i)
-        saved.push_back(doc.GetItem(i));
+    for (int i = 0; i < doc.GetPage().Count(); ++i)
+        saved.push_back(doc.GetPage().At(i));
     for (int ppi : {60, 87, 120}) {
         SCOPED_TRACE(ppi);
         view.ppi = ppi;
         ASSERT_TRUE(doc.OpenAlbumByPath(album.c_str(), false));
-        ASSERT_EQ(doc.GetItemCount(), 3);
-        EXPECT_EQ(doc.m_bAlbumModified, 0);
+        ASSERT_EQ(doc.GetPage().Count(), 3);
+        EXPECT_FALSE(doc.IsAlbumModified());
         for (int i = 0; i < 3; ++i) {
             const RECT& was = saved[static_cast<std::size_t>(i)].rcPlace;
-            const RECT& now = doc.GetItem(i).rcPlace;
+            const RECT& now = doc.GetPage().At(i).rcPlace;
             const LONG wasSides[] = {was.left, was.top, was.right, was.bottom};
             const LONG nowSides[] = {now.left, now.top, now.right, now.bottom};
             for (int k = 0; k < 4; ++k)
                 EXPECT_LE(std::fabs(nowSides[k] - wasSides[k] * ppi / 60.0), 0.5) << i;
-            EXPECT_EQ(doc.GetItem(i).rcSource, saved[static_cast<std::size_t>(i)].rcSource);
+            EXPECT_EQ(doc.GetPage().At(i).rcSource, saved[static_cast<std::size_t>(i)].rcSource);
         }
         ASSERT_TRUE(doc.SetAlbumPath(dir.File("again.alb").c_str()));
         ASSERT_TRUE(doc.WriteAlbumFile());
@@ -122,7 +122,7 @@ TEST_F(PageResolution, AlbumWithoutTheRecordOpensAsBefore) {
     view.ppi = 120;
     ASSERT_TRUE(doc.OpenAlbumByPath(album.c_str(), false));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(doc.GetItem(i).rcPlace, kPlaces[i]);
+        EXPECT_EQ(doc.GetPage().At(i).rcPlace, kPlaces[i]);
     ASSERT_TRUE(doc.WriteAlbumFile());
     EXPECT_EQ(ReadFileBytes(album), old + "PixelsPerInch 120\r\nPageInches 8.000 10.500\r\n");
 }
@@ -143,15 +143,15 @@ TEST_F(PageResolution, ASmallerPageOffersToPullItemsIn) {
         // The lower picture reaches below the page, the text beyond its left.
         EXPECT_NE(boxes.texts()[0].find("land.jpg, \"Summer\""), std::string::npos)
             << boxes.texts()[0];
-        EXPECT_EQ(doc.m_bAlbumModified, answer == IDYES ? 1 : 0);
-        const RECT low = doc.GetItem(1).rcPlace, text = doc.GetItem(2).rcPlace;
+        EXPECT_EQ(doc.IsAlbumModified(), answer == IDYES);
+        const RECT low = doc.GetPage().At(1).rcPlace, text = doc.GetPage().At(2).rcPlace;
         if (answer == IDNO) {
             EXPECT_EQ(low, kPlaces[1]);
         } else {
             EXPECT_EQ(low, (RECT{200, 480 - 220, 470, 480}));
             EXPECT_EQ(text, (RECT{0, 7, 76, 90}));
-            EXPECT_EQ(doc.GetItem(0).rcPlace, kPlaces[0]);
-            EXPECT_TRUE(doc.ItemsOutsidePage().empty());
+            EXPECT_EQ(doc.GetPage().At(0).rcPlace, kPlaces[0]);
+            EXPECT_TRUE(doc.GetPage().ItemsOutside(view.width, view.height).empty());
         }
     }
     // The same page asks nothing, whatever lies outside it.
@@ -173,14 +173,15 @@ TEST_F(PageResolution, PicturesOfAnOpenedAlbumTakeTheirSlots) {
     ASSERT_TRUE(doc.WriteAlbumFile());
     ASSERT_TRUE(doc.OnNewDocument());
     ASSERT_TRUE(doc.OpenAlbumByPath(dir.File("four.alb").c_str(), false));
-    for (int s = 0; s < doc.m_nSlotCount; ++s)
-        EXPECT_EQ(doc.m_slots[s].bUsed, s < 4 ? 1 : 0) << s;
+    for (int s = 0; s < doc.GetPage().templateSlots.nCount; ++s)
+        EXPECT_EQ(doc.GetPage().templateSlots.list[s].bUsed, s < 4 ? 1 : 0) << s;
     shell.pictures.push_back(std::vector<std::string>{Land()});
     doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
-    ASSERT_EQ(doc.GetItemCount(), 5);
+    ASSERT_EQ(doc.GetPage().Count(), 5);
     const RECT& rc = doc.GetSelectedItem().rcPlace;
-    EXPECT_TRUE(InsideSlotRect(SlotRect(doc.m_slots[4], view.width, view.height),
-                               (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    EXPECT_TRUE(
+        InsideSlotRect(SlotRect(doc.GetPage().templateSlots.list[4], view.width, view.height),
+                       (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
 }
 
 } // namespace
@@ -218,10 +219,10 @@ TEST(PrintResolution, FullSizePixelsOverThePlaceInchesInTheCoarserDirection) {
         item.pPixels = AdoptPixels(static_cast<unsigned char*>(std::calloc(3, 1)));
         doc.AppendItem(item);
     }
-    const std::vector<SoftPicture> soft = PicturesPrintingBelow(doc, 96, 150);
+    const std::vector<SoftPicture> soft = PicturesPrintingBelow(doc.GetPage(), 96, 150);
     ASSERT_EQ(soft.size(), 2u);
     EXPECT_EQ(SoftPicturesMessage(soft, 150),
               "These pictures print at fewer than 150 pixels per inch and may look soft on "
               "paper:\np96.jpg: 96 ppi\np60.jpg: 60 ppi");
-    EXPECT_TRUE(PicturesPrintingBelow(doc, 96, 0).empty());
+    EXPECT_TRUE(PicturesPrintingBelow(doc.GetPage(), 96, 0).empty());
 }

@@ -35,8 +35,8 @@ protected:
 TEST_F(Missing, PicturesThatCannotBeHadStayAsPlaceholdersAndAreSavedAsRead) {
     MessageBoxRecorder boxes;
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
-    ASSERT_EQ(doc.GetItemCount(), 5);
-    EXPECT_EQ(PlaceholderNames(doc),
+    ASSERT_EQ(doc.GetPage().Count(), 5);
+    EXPECT_EQ(PlaceholderNames(doc.GetPage()),
               (std::vector<std::string>{dir.File("gone.jpg"), dir.File("lost.jpg")}));
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0].rfind("2 pictures of the album could not be found or read. They "
@@ -48,7 +48,7 @@ TEST_F(Missing, PicturesThatCannotBeHadStayAsPlaceholdersAndAreSavedAsRead) {
     EXPECT_EQ(ReadFileBytes(dir.File("page.alb")).substr(0, records.size()), records);
     // A moved placeholder is saved where it went.
     const int gone = 1;
-    PageItem item = doc.GetItem(gone);
+    PageItem item = doc.GetPage().At(gone);
     ASSERT_TRUE(IsPlaceholder(item));
     item.rcPlace = RECT{300, 20, 500, 170};
     doc.SetItem(gone, item);
@@ -58,7 +58,7 @@ TEST_F(Missing, PicturesThatCannotBeHadStayAsPlaceholdersAndAreSavedAsRead) {
     // When the file is back, the album shows it again.
     MakeJpeg(dir.File("gone.jpg"), 400, 300);
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("moved.alb").c_str()));
-    EXPECT_EQ(PlaceholderNames(doc), std::vector<std::string>{dir.File("lost.jpg")});
+    EXPECT_EQ(PlaceholderNames(doc.GetPage()), std::vector<std::string>{dir.File("lost.jpg")});
 }
 
 TEST(MissingPicturesMessage, NamesTheFirstTenAndCountsTheRest) {
@@ -79,13 +79,13 @@ TEST_F(Missing, FindMissingPicturesLooksNearTheAlbumThenAsks) {
     MakeJpeg(dir.File("sub/deeper/gone.jpg"), 400, 300);
     MakeJpeg(dir.File("LOST.JPG"), 400, 300);
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
-    const RECT crop = doc.GetItem(1).rcSource;
-    EXPECT_TRUE(doc.HasPlaceholders());
+    const RECT crop = doc.GetPage().At(1).rcSource;
+    EXPECT_TRUE(doc.GetPage().HasPlaceholders());
     EXPECT_EQ(doc.FindMissingPictures(), 2);
-    EXPECT_FALSE(doc.HasPlaceholders());
-    EXPECT_EQ(std::string(doc.GetItem(1).szPath), dir.File("sub/deeper/gone.jpg"));
-    EXPECT_EQ(std::string(doc.GetItem(4).szPath), dir.File("LOST.JPG"));
-    EXPECT_EQ(doc.GetItem(1).rcSource, crop);
+    EXPECT_FALSE(doc.GetPage().HasPlaceholders());
+    EXPECT_EQ(std::string(doc.GetPage().At(1).szPath), dir.File("sub/deeper/gone.jpg"));
+    EXPECT_EQ(std::string(doc.GetPage().At(4).szPath), dir.File("LOST.JPG"));
+    EXPECT_EQ(doc.GetPage().At(1).rcSource, crop);
     EXPECT_EQ(doc.UndoName(), "Find Missing Pictures");
     EXPECT_TRUE(shell.located.empty());
 
@@ -99,7 +99,7 @@ TEST_F(Missing, FindMissingPicturesLooksNearTheAlbumThenAsks) {
     shell.locates.push_back(elsewhere.File("gone.jpg"));
     EXPECT_EQ(doc.FindMissingPictures(), 2);
     EXPECT_EQ(shell.located, std::vector<std::string>{"gone.jpg"});
-    EXPECT_EQ(std::string(doc.GetItem(4).szPath), elsewhere.File("lost.jpg"));
+    EXPECT_EQ(std::string(doc.GetPage().At(4).szPath), elsewhere.File("lost.jpg"));
 }
 
 // Records whose paths no longer lead anywhere are written back byte for
@@ -121,15 +121,15 @@ TEST_F(Missing, UnfoundRecordsAreSavedByteForByteAndFoundWhenTheFilesReturn) {
     WriteFileBytes(dir.File("Holiday/page.alb"), stored);
     MessageBoxRecorder boxes;
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("Holiday/page.alb").c_str()));
-    ASSERT_EQ(PlaceholderNames(doc).size(), 3u);
+    ASSERT_EQ(PlaceholderNames(doc.GetPage()).size(), 3u);
     ASSERT_TRUE(doc.SaveAlbumAs(dir.File("Holiday/page.alb")));
     EXPECT_EQ(ReadFileBytes(dir.File("Holiday/page.alb")).substr(0, stored.size()), stored);
 
     MakeJpeg(dir.File("Holiday/pics/b.jpg"), 40, 30);
     MakeJpeg(dir.File("Holiday/" + longRel), 40, 30);
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("Holiday/page.alb").c_str()));
-    EXPECT_EQ(PlaceholderNames(doc).size(), 1u); // only the Windows picture is still away
-    EXPECT_EQ(doc.GetItem(2).szPath, dir.File("Holiday/" + longRel));
+    EXPECT_EQ(PlaceholderNames(doc.GetPage()).size(), 1u); // only the Windows picture is still away
+    EXPECT_EQ(doc.GetPage().At(2).szPath, dir.File("Holiday/" + longRel));
     // A picture found again is recorded from where it is now.
     ASSERT_TRUE(doc.SaveAlbumAs(dir.File("Holiday/page.alb")));
     EXPECT_NE(ReadFileBytes(dir.File("Holiday/page.alb"))

@@ -47,11 +47,10 @@ bool Near(const RECT& a, const RECT& b, int tolerance) {
 
 class Templates : public FakeDocumentTest {
 protected:
-    std::vector<PageItem> Items() {
-        std::vector<PageItem> items;
-        for (int i = 0; i < doc.GetItemCount(); ++i)
-            items.push_back(doc.GetItem(i));
-        return items;
+    std::vector<PageItem> Items() { return doc.GetPage().items; }
+    void RemoveAll() {
+        while (doc.GetPage().Count() > 0)
+            doc.RemoveItem(0);
     }
 };
 
@@ -67,7 +66,7 @@ TEST_F(Templates, WorkedExampleIsWrittenByteForByte) {
     EXPECT_EQ(shell.initialNames, std::vector<std::string>{"customTemp.zbt"});
     EXPECT_EQ(ReadFileBytes(dir.File("one.zbt")),
               "1\r\n\r\n0.250000\r\n0.166250\r\n0.480000\r\n0.312500\r\n\r\n");
-    EXPECT_EQ(doc.m_nSlotCount, 6); // saving does not load
+    EXPECT_EQ(doc.GetPage().templateSlots.nCount, 6); // saving does not load
 }
 
 TEST_F(Templates, SavedPlacementFillsANewAlbumInArrayOrder) {
@@ -80,18 +79,18 @@ TEST_F(Templates, SavedPlacementFillsANewAlbumInArrayOrder) {
     ASSERT_TRUE(doc.WriteTemplateFile(dir.File("three.zbt").c_str()));
     EXPECT_EQ(ReadFileBytes(dir.File("three.zbt")).substr(0, 5), "3\r\n\r\n");
 
-    doc.DeleteAllItems();
+    RemoveAll();
     shell.templateOpens.push_back(dir.File("three.zbt"));
     doc.OnCmdMsg(ID_LOAD_TEMPLATE, CN_COMMAND, nullptr);
-    ASSERT_EQ(doc.m_nSlotCount, 3);
+    ASSERT_EQ(doc.GetPage().templateSlots.nCount, 3);
     EXPECT_EQ(view.redraws + view.selects, 0); // loading repaints nothing
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Near(doc.GetItem(i).rcPlace, places[i], 2)) << i;
+        EXPECT_TRUE(Near(doc.GetPage().At(i).rcPlace, places[i], 2)) << i;
     // The fourth finds no free slot and is cascaded.
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
-    EXPECT_EQ(doc.GetItem(3).rcPlace.left, 30);
+    EXPECT_EQ(doc.GetPage().At(3).rcPlace.left, 30);
 }
 
 TEST_F(Templates, CountOfZeroOrBelowLeavesNoSlots) {
@@ -99,12 +98,12 @@ TEST_F(Templates, CountOfZeroOrBelowLeavesNoSlots) {
         SCOPED_TRACE(count);
         WriteFileBytes(dir.File("none.zbt"), std::string(count) + "\r\n\r\n");
         ASSERT_TRUE(doc.LoadTemplateFile(dir.File("none.zbt").c_str()));
-        EXPECT_EQ(doc.m_nSlotCount, 0);
-        doc.DeleteAllItems();
+        EXPECT_EQ(doc.GetPage().templateSlots.nCount, 0);
+        RemoveAll();
         ASSERT_TRUE(doc.AddPicture(Land().c_str()));
         ASSERT_TRUE(doc.AddPicture(Land().c_str()));
-        EXPECT_EQ(doc.GetItem(1).rcPlace.left, 10); // cascaded
-        EXPECT_FALSE(doc.SnapToTemplate(1, doc.GetItem(1).rcPlace, POINT{120, 100}));
+        EXPECT_EQ(doc.GetPage().At(1).rcPlace.left, 10); // cascaded
+        EXPECT_FALSE(doc.SnapToTemplate(1, doc.GetPage().At(1).rcPlace, POINT{120, 100}));
     }
 }
 
@@ -128,17 +127,17 @@ TEST_F(Templates, SlotEdgesOnTheRightAndBottomLieOutside) {
 TEST_F(Templates, DropFromSlotZeroOntoSlotThreeSwapsThePictures) {
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(doc.AddPicture(Land().c_str()));
-    const RECT inSlot0 = doc.GetItem(0).rcPlace, inSlot3 = doc.GetItem(3).rcPlace;
+    const RECT inSlot0 = doc.GetPage().At(0).rcPlace, inSlot3 = doc.GetPage().At(3).rcPlace;
     // Selected for the drag, as a click does: to the top, then selected.
-    doc.BringToTop(doc.GetItem(0).nId);
-    doc.Select(doc.GetItem(3).nId);
+    doc.BringToTop(doc.GetPage().At(0).nId);
+    doc.Select(doc.GetPage().At(3).nId);
     const int moved = doc.GetSelectedIndex();
     ASSERT_TRUE(doc.SnapToTemplate(moved, inSlot0, POINT{360, 315}));
-    EXPECT_EQ(doc.GetItem(moved).rcPlace, inSlot3);
+    EXPECT_EQ(doc.GetPage().At(moved).rcPlace, inSlot3);
     // The occupant fills slot 0's rectangle {4, 6, 235, 203} with its own aspect.
-    EXPECT_EQ(doc.GetItem(2).rcPlace, (RECT{4, 18, 234, 190}));
-    EXPECT_EQ(doc.m_slots[0].bUsed, 1);
-    EXPECT_EQ(doc.m_slots[3].bUsed, 1);
+    EXPECT_EQ(doc.GetPage().At(2).rcPlace, (RECT{4, 18, 234, 190}));
+    EXPECT_EQ(doc.GetPage().templateSlots.list[0].bUsed, 1);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[3].bUsed, 1);
     EXPECT_EQ(view.selects, 1);
 }
 
@@ -156,32 +155,32 @@ TEST_F(Templates, OccupantMovesToTheDroppedItemsFormerPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.DeleteAllItems();
+        RemoveAll();
         doc.AppendItem(c.occupant);
         doc.AppendItem(Picture(start));
         ASSERT_TRUE(doc.SnapToTemplate(1, start, POINT{360, 315}));
-        EXPECT_EQ(doc.GetItem(0).rcPlace, c.expected);
-        EXPECT_EQ(doc.GetItem(1).rcPlace, (RECT{245, 229, 475, 401}));
+        EXPECT_EQ(doc.GetPage().At(0).rcPlace, c.expected);
+        EXPECT_EQ(doc.GetPage().At(1).rcPlace, (RECT{245, 229, 475, 401}));
     }
     // The last item wholly inside is displaced; with an empty start rectangle
     // it keeps its place, and a dropped item with an empty crop keeps its own.
-    doc.DeleteAllItems();
+    RemoveAll();
     doc.AppendItem(Picture(RECT{250, 240, 400, 350}));
     doc.AppendItem(Text(RECT{260, 240, 400, 280}));
     doc.AppendItem(Picture(RECT{0, 0, 0, 0}, RECT{5, 5, 5, 5}));
     ASSERT_TRUE(doc.SnapToTemplate(2, RECT{0, 0, 0, 0}, POINT{360, 315}));
-    EXPECT_EQ(doc.GetItem(0).rcPlace, (RECT{250, 240, 400, 350}));
-    EXPECT_EQ(doc.GetItem(1).rcPlace, (RECT{260, 240, 400, 280}));
-    EXPECT_EQ(doc.GetItem(2).rcPlace, (RECT{0, 0, 0, 0}));
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace, (RECT{250, 240, 400, 350}));
+    EXPECT_EQ(doc.GetPage().At(1).rcPlace, (RECT{260, 240, 400, 280}));
+    EXPECT_EQ(doc.GetPage().At(2).rcPlace, (RECT{0, 0, 0, 0}));
     ASSERT_TRUE(doc.SnapToTemplate(2, RECT{200, 150, 300, 250}, POINT{360, 315}));
-    EXPECT_EQ(doc.GetItem(0).rcPlace, (RECT{250, 240, 400, 350}));
-    EXPECT_EQ(doc.GetItem(1).rcPlace, (RECT{200, 188, 300, 212}));
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace, (RECT{250, 240, 400, 350}));
+    EXPECT_EQ(doc.GetPage().At(1).rcPlace, (RECT{200, 188, 300, 212}));
 }
 
 TEST_F(Templates, DropOutsideEverySlotChangesNothing) {
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     doc.AppendItem(Picture(RECT{200, 150, 300, 250}));
-    doc.m_slots[1].bUsed = 0;
+    ASSERT_EQ(doc.GetPage().templateSlots.list[1].bUsed, 0);
     const std::vector<PageItem> before = Items();
     EXPECT_FALSE(doc.SnapToTemplate(1, RECT{5, 18, 235, 190}, POINT{240, 100}));
     EXPECT_FALSE(doc.SnapToTemplate(7, RECT{5, 18, 235, 190}, POINT{100, 100}));
@@ -189,8 +188,8 @@ TEST_F(Templates, DropOutsideEverySlotChangesNothing) {
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].rcPlace, before[i].rcPlace);
-    EXPECT_EQ(doc.m_slots[0].bUsed, 1);
-    EXPECT_EQ(doc.m_slots[1].bUsed, 0);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[0].bUsed, 1);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[1].bUsed, 0);
     EXPECT_EQ(view.selects, 0);
 }
 
@@ -204,32 +203,33 @@ TEST_F(Templates, TemplateSurvivesFileNewAndOpenDocumentUsedFlagsFollowThePictur
     shell.saves.push_back(dir.File("a.alb"));
     ASSERT_TRUE(doc.DoSaveAs());
     auto expectTemplateFree = [&] {
-        EXPECT_EQ(doc.m_nSlotCount, 2);
-        EXPECT_EQ(doc.m_slots[1].fCenterY, 0.75f);
-        EXPECT_EQ(doc.m_slots[0].bUsed, 0);
+        EXPECT_EQ(doc.GetPage().templateSlots.nCount, 2);
+        EXPECT_EQ(doc.GetPage().templateSlots.list[1].fCenterY, 0.75f);
+        EXPECT_EQ(doc.GetPage().templateSlots.list[0].bUsed, 0);
     };
     ASSERT_TRUE(doc.OnNewDocument());
     expectTemplateFree();
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
-    doc.m_bAlbumModified = 0;
+    MessageBoxRecorder boxes(IDNO); // not saved
     shell.opens.push_back(dir.File("a.alb"));
     doc.OnCmdMsg(ID_OPEN_DOCUMENT, CN_COMMAND, nullptr);
     ASSERT_EQ(doc.GetTitle(), "a");
-    EXPECT_EQ(doc.m_nSlotCount, 2);
-    EXPECT_EQ(doc.m_slots[0].bUsed, 1);
-    EXPECT_EQ(doc.m_slots[1].bUsed, 0);
+    EXPECT_EQ(doc.GetPage().templateSlots.nCount, 2);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[0].bUsed, 1);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[1].bUsed, 0);
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
-    EXPECT_EQ(doc.m_slots[1].bUsed, 1);
-    EXPECT_GT(doc.GetSelectedItem().rcPlace.top, doc.GetItem(0).rcPlace.bottom); // the lower slot
+    EXPECT_EQ(doc.GetPage().templateSlots.list[1].bUsed, 1);
+    EXPECT_GT(doc.GetSelectedItem().rcPlace.top,
+              doc.GetPage().At(0).rcPlace.bottom); // the lower slot
 }
 
 TEST_F(Templates, MalformedFilesAreRefusedWholeWithTheSlotsUntouched) {
     WriteFileBytes(dir.File("two.zbt"), "2\r\n0.5\r\n0.25\r\n0.5\r\n0.25\r\n"
                                         "0.5\r\n0.75\r\n0.5\r\n0.25\r\n");
     ASSERT_TRUE(doc.LoadTemplateFile(dir.File("two.zbt").c_str()));
-    doc.m_slots[1].bUsed = 1;
-    TemplateSlot before[MAX_SLOTS];
-    std::memcpy(before, doc.m_slots, sizeof before);
+    ASSERT_TRUE(doc.AddPicture(Land().c_str()));
+    const SlotsState before = doc.GetPage().templateSlots;
+    ASSERT_EQ(before.list[0].bUsed, 1);
 
     const std::string slot = "0.5\r\n0.5\r\n0.5\r\n0.5\r\n\r\n";
     const struct {
@@ -256,8 +256,7 @@ TEST_F(Templates, MalformedFilesAreRefusedWholeWithTheSlotsUntouched) {
         EXPECT_FALSE(doc.LoadTemplateFile(dir.File("bad.zbt").c_str()));
         ASSERT_EQ(boxes.boxes().size(), 1u);
         EXPECT_NE(boxes.texts()[0].find("bad.zbt"), std::string::npos) << boxes.texts()[0];
-        EXPECT_EQ(doc.m_nSlotCount, 2);
-        EXPECT_EQ(std::memcmp(before, doc.m_slots, sizeof before), 0);
+        EXPECT_EQ(doc.GetPage().templateSlots, before);
     }
     MessageBoxRecorder boxes;
     EXPECT_FALSE(doc.LoadTemplateFile(dir.File("missing.zbt").c_str()));
@@ -276,9 +275,9 @@ TEST_F(Templates, SavedAndReadBackUnderAGermanLocale) {
     ASSERT_TRUE(saved);
     ASSERT_TRUE(loaded);
     EXPECT_NE(ReadFileBytes(dir.File("de.zbt")).find("0.166250"), std::string::npos);
-    ASSERT_EQ(doc.m_nSlotCount, 1);
-    EXPECT_EQ(doc.m_slots[0].fCenterY, 0.16625f);
-    EXPECT_EQ(doc.m_slots[0].fHeight, 0.3125f);
+    ASSERT_EQ(doc.GetPage().templateSlots.nCount, 1);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[0].fCenterY, 0.16625f);
+    EXPECT_EQ(doc.GetPage().templateSlots.list[0].fHeight, 0.3125f);
 }
 
 TEST_F(Templates, FailedSaveLeavesTheOldTemplateIntact) {

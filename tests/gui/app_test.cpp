@@ -88,7 +88,7 @@ TEST_F(Editor, StartsWithAnUntitledPageAndTheFiveDefaults) {
     // Without a printer Print's prompt says where the page goes instead.
     EXPECT_EQ(Frame().GetCommandAction(ID_FILE_PRINT)->statusTip().contains("no printer"),
               AfxAppPrinterIsFallback());
-    EXPECT_EQ(Doc().GetItemCount(), 0);
+    EXPECT_EQ(Doc().GetPage().Count(), 0);
     EXPECT_EQ(View().m_nPixelsPerInch, ComputePixelsPerInch(768, View().m_fPageHeightInches));
     EXPECT_EQ(View().m_bShowGrid, 0);
     EXPECT_EQ(View().m_bSnapToGrid, 0);
@@ -186,22 +186,23 @@ TEST_F(Editor, KeysRunTheCommandsTheirLabelsShow) {
     EXPECT_TRUE(files.asked[0].open);
     EXPECT_EQ(files.asked[0].defExt, "jpg");
     EXPECT_EQ(files.asked[0].filter, "Pictures (*.jpg)");
-    EXPECT_EQ(Doc().GetItemCount(), 2);
-    EXPECT_EQ(Doc().m_bAlbumModified, 1);
+    EXPECT_EQ(Doc().GetPage().Count(), 2);
+    EXPECT_TRUE(Doc().IsAlbumModified());
 
     // Ctrl+D duplicates the selection; with nothing on the page it is refused.
     QTest::keyClick(&Frame(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(Doc().GetItemCount(), 3);
-    Doc().DeleteAllItems();
+    EXPECT_EQ(Doc().GetPage().Count(), 3);
+    while (Doc().GetPage().Count() > 0)
+        Doc().RemoveItem(0);
     QTest::keyClick(&Frame(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(Doc().GetItemCount(), 0);
+    EXPECT_EQ(Doc().GetPage().Count(), 0);
     CCmdUI ui(ID_DUPLICATE_OBJECT);
     Frame().UpdateCmdUI(ui);
     EXPECT_FALSE(ui.m_bEnabled);
 
     // Ctrl+B with nothing selected does nothing.
     QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(Doc().GetItemCount(), 0);
+    EXPECT_EQ(Doc().GetPage().Count(), 0);
 }
 
 TEST_F(Editor, DroppedFilesInsertOpenOrAreIgnored) {
@@ -218,11 +219,11 @@ TEST_F(Editor, DroppedFilesInsertOpenOrAreIgnored) {
     MessageBoxRecorder boxes(IDNO);
     Frame().OnDropFiles({dir.File("a.jpg"), dir.File("b.ALB"), dir.File("c.txt")});
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Save changes to Untitled?"});
-    ASSERT_EQ(Doc().GetItemCount(), 1);
-    EXPECT_EQ(Doc().GetItem(0).nSrcWidth, 150); // the album's portrait picture
-    EXPECT_FALSE(View().IsItemDrawn(0));        // selected, floating
+    ASSERT_EQ(Doc().GetPage().Count(), 1);
+    EXPECT_EQ(Doc().GetPage().At(0).nSrcWidth, 150); // the album's portrait picture
+    EXPECT_FALSE(View().IsItemDrawn(0));             // selected, floating
     EXPECT_EQ(Frame().windowTitle(), "b[*] - Zelbrin");
-    EXPECT_EQ(Doc().m_bHasFile, 1);
+    EXPECT_TRUE(Doc().HasFile());
     ASSERT_GE(app->GetRecentFileList()->GetCount(), 1);
     EXPECT_EQ((*app->GetRecentFileList())[0], dir.File("b.ALB"));
 }
@@ -252,7 +253,7 @@ TEST_F(Editor, DroppedPicturesShowTheirLoadingProgress) {
     watch.start(0);
     Frame().OnDropFiles(files);
     watch.stop();
-    ASSERT_EQ(Doc().GetItemCount(), 3);
+    ASSERT_EQ(Doc().GetPage().Count(), 3);
     // The first picture is always waited for; later ones may already be there.
     ASSERT_FALSE(prompts.empty());
     EXPECT_EQ(prompts.front(), "Loading picture 1 of 3...");
@@ -269,8 +270,8 @@ TEST_F(Editor, ClosingAsksAndCanBeRefused) {
     // A new text item is a change: closing asks.
     OnNextModal(ClickOk);
     RouteCommand(Frame().GetCommandRoute(), ID_NEW_TEXT_ITEM);
-    ASSERT_EQ(Doc().GetItemCount(), 1);
-    EXPECT_STREQ(Doc().GetItem(0).szText, "some text");
+    ASSERT_EQ(Doc().GetPage().Count(), 1);
+    EXPECT_STREQ(Doc().GetPage().At(0).szText, "some text");
     {
         MessageBoxRecorder boxes(IDCANCEL);
         EXPECT_FALSE(Frame().close());
@@ -302,8 +303,8 @@ TEST_F(Editor, RecentAlbumsAskFirstAndFailingOnesLeaveTheList) {
     }
     ASSERT_TRUE(Start({dir.File("one.alb")}));
     EXPECT_EQ(Frame().windowTitle(), "one[*] - Zelbrin");
-    EXPECT_EQ(Doc().GetItemCount(), 1);
-    EXPECT_EQ(Doc().m_bHasFile, 1);
+    EXPECT_EQ(Doc().GetPage().Count(), 1);
+    EXPECT_TRUE(Doc().HasFile());
     // Opened from the command line: first in the list.
     ASSERT_EQ(app->GetRecentFileList()->GetCount(), 1);
 
@@ -312,14 +313,14 @@ TEST_F(Editor, RecentAlbumsAskFirstAndFailingOnesLeaveTheList) {
         MessageBoxRecorder boxes(IDCANCEL);
         RouteCommand(Frame().GetCommandRoute(), ID_FILE_MRU_FILE1);
         EXPECT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_EQ(Doc().GetItemCount(), 2); // kept
+        EXPECT_EQ(Doc().GetPage().Count(), 2); // kept
         EXPECT_EQ(app->GetRecentFileList()->GetCount(), 1);
     }
     {
         MessageBoxRecorder boxes(IDNO);
         RouteCommand(Frame().GetCommandRoute(), ID_FILE_MRU_FILE1);
-        EXPECT_EQ(Doc().GetItemCount(), 1);
-        EXPECT_EQ(Doc().m_bAlbumModified, 0);
+        EXPECT_EQ(Doc().GetPage().Count(), 1);
+        EXPECT_FALSE(Doc().IsAlbumModified());
     }
     fs::remove(dir.File("one.alb"));
     {
@@ -356,7 +357,7 @@ TEST_F(Editor, MissingPictureMessageAppearsOverTheShownPage) {
     OnNextModal([&](QDialog* dlg) {
         visible = app->GetMainFrame()->isVisible();
         sizeAtMessage = app->GetMainFrame()->size();
-        itemsAtMessage = app->GetDocument()->GetItemCount();
+        itemsAtMessage = app->GetDocument()->GetPage().Count();
         dlg->accept();
     });
     ASSERT_TRUE(Start({dir.File("trip.alb")}));
@@ -382,8 +383,8 @@ TEST_F(Editor, ExportInTheWindowEqualsTheExportWithoutDialogs) {
 
     int h = 0, w = 0;
     View().GetClientExtent(h, w);
-    ASSERT_TRUE(
-        ExportPageToJpeg(Doc(), w, w, h, dir.File("direct.jpg"), View().m_fPageWidthInches));
+    ASSERT_TRUE(ExportPageToJpeg(Doc().GetPage(), Doc().GetAlbumPath(), w, w, h,
+                                 dir.File("direct.jpg"), View().m_fPageWidthInches));
     EXPECT_EQ(ReadFileBytes(dir.File("window.jpg")), ReadFileBytes(dir.File("direct.jpg")));
 }
 
@@ -462,21 +463,20 @@ TEST_F(Editor, ALeftCopyIsOfferedAtTheNextStart) {
         SCOPED_TRACE(answer);
         CZelbrinDoc page;
         page.OnNewDocument();
-        ASSERT_TRUE(page.SetAlbumPath(dir.File("trip.alb").c_str()));
-        page.m_bHasFile = 1;
+        ASSERT_TRUE(page.SaveAlbumAs(dir.File("trip.alb")));
         ASSERT_TRUE(page.AddPicture(dir.File("a.jpg").c_str()));
         WriteFileBytes(CRecovery::Folder() + "/left.alb", page.RecoveryText());
         Answer(answer);
         ASSERT_TRUE(Start());
         EXPECT_TRUE(RecoveryCopies().empty());
         if (std::string(answer) == "No") {
-            EXPECT_EQ(Doc().GetItemCount(), 0);
+            EXPECT_EQ(Doc().GetPage().Count(), 0);
             Stop();
             continue;
         }
-        ASSERT_EQ(Doc().GetItemCount(), 1);
-        EXPECT_EQ(std::string(Doc().m_szAlbumPath), dir.File("trip.alb"));
-        EXPECT_EQ(Doc().m_bAlbumModified, 1);
+        ASSERT_EQ(Doc().GetPage().Count(), 1);
+        EXPECT_EQ(std::string(Doc().GetAlbumPath()), dir.File("trip.alb"));
+        EXPECT_TRUE(Doc().IsAlbumModified());
         ASSERT_TRUE(Doc().WriteAlbumFile());
         EXPECT_NE(ReadFileBytes(dir.File("trip.alb")).find("a.jpg"), std::string::npos);
     }
@@ -514,9 +514,9 @@ TEST_F(Editor, RecoveryKeepsWhatItCannotOpenAndOffersOnlyUnsavedWork) {
     Answer("Yes");
     ASSERT_TRUE(Start());
     EXPECT_TRUE(RecoveryCopies().empty());
-    EXPECT_EQ(std::string(Doc().m_szAlbumPath), dir.File("trip.alb"));
-    ASSERT_EQ(Doc().GetItemCount(), 1);
-    EXPECT_EQ(Doc().m_slots[0].bUsed, 1);
+    EXPECT_EQ(std::string(Doc().GetAlbumPath()), dir.File("trip.alb"));
+    ASSERT_EQ(Doc().GetPage().Count(), 1);
+    EXPECT_EQ(Doc().GetPage().templateSlots.list[0].bUsed, 1);
 }
 
 // A close asked for while an album's pictures load is carried out once they

@@ -196,15 +196,16 @@ std::vector<BadInput> Table() {
 // What must not change in the open album when a bad input is refused.
 std::string Snapshot(const CZelbrinDoc& doc) {
     std::vector<AlbumRecord> records;
-    for (int i = 0; i < doc.GetItemCount(); ++i) {
+    for (int i = 0; i < doc.GetPage().Count(); ++i) {
         AlbumRecord r;
-        r.item = doc.ItemAt(i);
+        r.item = doc.GetPage().At(i);
         r.relPath = r.item.szRelPath;
         r.fullPath = r.item.szPath;
         records.push_back(r);
     }
-    return FormatAlbumText(records) + "|" + doc.m_szAlbumPath + "|" + doc.GetTitle() + "|" +
-           std::to_string(doc.m_bAlbumModified) + "|" + std::to_string(doc.m_nSlotCount);
+    return FormatAlbumText(records) + "|" + doc.GetAlbumPath() + "|" + doc.GetTitle() + "|" +
+           std::to_string(doc.IsAlbumModified()) + "|" +
+           std::to_string(doc.GetPage().templateSlots.nCount);
 }
 
 std::string FirstLine(const QString& text) {
@@ -279,7 +280,7 @@ TEST(BadInputs, EachGetsItsOutcomeAndTheOpenAlbumStays) {
         CZelbrinDoc doc;
         MessageBoxRecorder boxes;
         ASSERT_TRUE(doc.OnOpenDocument(dir.File("open.alb").c_str()));
-        ASSERT_EQ(doc.GetItemCount(), 2);
+        ASSERT_EQ(doc.GetPage().Count(), 2);
         const std::string before = Snapshot(doc);
         std::string err;
         if (row.where == Where::Album) {

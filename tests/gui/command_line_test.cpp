@@ -157,8 +157,9 @@ TEST(CommandLineRun, ExportsWhatTheEditorWouldAndFailsClearly) {
         ASSERT_TRUE(doc.WriteAlbumFile());
         int h = 0, w = 0;
         view.GetClientExtent(h, w);
-        ASSERT_TRUE(ExportPageToJpeg(doc, w, 300, static_cast<int>(300 / (float(w) / h)),
-                                     dir.File("inside.jpg"), view.m_fPageWidthInches));
+        ASSERT_TRUE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), w, 300,
+                                     static_cast<int>(300 / (float(w) / h)), dir.File("inside.jpg"),
+                                     view.m_fPageWidthInches));
     }
 
     QString err;
@@ -225,13 +226,13 @@ TEST(CommandLineRun, BuildsAPageFromATemplateAsTheEditorDoes) {
         CZelbrinView& view = page.view;
         ASSERT_TRUE(doc.LoadTemplateFile(dir.File("t.zbt").c_str()));
         doc.InsertPictures(pictures);
-        ASSERT_EQ(doc.GetItemCount(), 3);
+        ASSERT_EQ(doc.GetPage().Count(), 3);
         ASSERT_TRUE(doc.WriteTemplateFile(dir.File("editor.zbt").c_str()));
         ASSERT_TRUE(doc.SaveAlbumAs(dir.File("editor.alb")));
         int h = 0, w = 0;
         view.GetClientExtent(h, w);
-        ASSERT_TRUE(
-            ExportPageToJpeg(doc, w, w, h, dir.File("editor.jpg"), view.m_fPageWidthInches));
+        ASSERT_TRUE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), w, w, h,
+                                     dir.File("editor.jpg"), view.m_fPageWidthInches));
     }
 
     // Relative names, taken from the working folder.
@@ -267,7 +268,7 @@ TEST(CommandLineRun, BuildsAPageFromATemplateAsTheEditorDoes) {
     EXPECT_EQ(err.count("zelbrin:"), bad.size()) << err.toStdString();
     CZelbrinDoc two;
     ASSERT_TRUE(two.OnOpenDocument(dir.File("two.alb").c_str()));
-    EXPECT_EQ(two.GetItemCount(), 2);
+    EXPECT_EQ(two.GetPage().Count(), 2);
     EXPECT_EQ(ReadFileBytes(dir.File("two.jpg")).substr(0, 2), "\xFF\xD8");
 
     // A template that cannot be read stops the run before anything is written.

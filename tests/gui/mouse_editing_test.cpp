@@ -53,7 +53,10 @@ protected:
         ViewFixture::TearDown();
     }
     void Build(RECT pPlace, RECT pSource) {
-        doc.DeleteAllItems();
+        {
+            MessageBoxRecorder unsaved(IDNO); // a fresh, unmodified page
+            doc.OnNewDocument();
+        }
         names.Clear();
         names.Append(doc, PatternPictureItem(100, 80, RECT{320, 300, 420, 400}), "Q");
         names.Append(doc, TextItem("Summer", RECT{20, 500, 220, 560}), "T");
@@ -64,7 +67,6 @@ protected:
         view->SelectTopItem();
         // The whole page drawn, as when the window is activated.
         view->RedrawPage();
-        doc.m_bAlbumModified = 0;
     }
     QPoint At(POINT p) const { return QPoint(p.x, p.y); }
     void Press(POINT p) { QTest::mousePress(win, Qt::LeftButton, {}, At(p)); }
@@ -142,10 +144,8 @@ TEST_F(MouseEditing, EveryStateOfADragEndsAsAFullRepaintShows) {
         view->m_bSnapToGrid = c.snap;
         if (c.first.x >= 0)
             Click(c.first);
-        doc.m_bAlbumModified = 0;
-        std::vector<PageItem> before;
-        for (int i = 0; i < doc.GetItemCount(); ++i)
-            before.push_back(doc.GetItem(i));
+        ASSERT_FALSE(doc.IsAlbumModified()); // a click changes nothing
+        const std::vector<PageItem> before = doc.GetPage().items;
 
         Press(c.press);
         EXPECT_EQ(view->CurrentDrag(), c.mode);
@@ -166,13 +166,13 @@ TEST_F(MouseEditing, EveryStateOfADragEndsAsAFullRepaintShows) {
         // Only a drag that changed the item modifies the album.
         bool changed = false;
         for (const PageItem& was : before)
-            changed = changed || !(doc.GetItem(doc.IndexOfItem(was.nId)) == was);
+            changed = changed || !(doc.GetPage().At(doc.GetPage().IndexOf(was.nId)) == was);
         for (const PageItem& was : before) {
             if (was.nId == doc.GetSelectedItem().nId) {
                 EXPECT_EQ(changed, !(was.rcPlace == c.place && was.rcSource == c.source));
             }
         }
-        EXPECT_EQ(doc.m_bAlbumModified, changed ? 1 : 0);
+        EXPECT_EQ(doc.IsAlbumModified(), changed);
         ExpectFullRepaint("after the release");
     }
 }
@@ -314,7 +314,7 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
     for (POINT pt : {POINT{200, 175}, POINT{450, 50}}) {
         EXPECT_EQ(DialogsDuring([&] { QTest::mouseDClick(win, Qt::LeftButton, {}, At(pt)); }), 0);
         EXPECT_EQ(doc.GetSelectedItem().rcPlace, kP);
-        EXPECT_EQ(doc.m_bAlbumModified, 0);
+        EXPECT_FALSE(doc.IsAlbumModified());
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
     }
     EXPECT_EQ(DialogsDuring([&] {
@@ -322,7 +322,7 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
               }),
               1); // cancelled
     EXPECT_STREQ(Find("T")->szText, "Summer");
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_FALSE(doc.IsAlbumModified());
 
     const std::string longText = std::string(399, 'x') + "\xC3\xA9"; // 401 bytes
     struct Case {
@@ -337,7 +337,7 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
          std::string(19, 'y'), 1, true},
     };
     for (const Case& c : cases) {
-        doc.m_bAlbumModified = 0;
+        const std::size_t steps = doc.HistorySize();
         OnNextModal([&](QDialog* d) {
             d->findChild<QPlainTextEdit*>()->setPlainText(c.typed);
             d->findChild<QComboBox*>()->setEditText(c.font);
@@ -365,7 +365,8 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
         }
         EXPECT_EQ(doc.GetTextDefaults().fontName, c.fontName);
         EXPECT_EQ(doc.GetTextDefaults().bBold, 1);
-        EXPECT_EQ(doc.m_bAlbumModified, 1);
+        EXPECT_EQ(doc.HistorySize(), steps + 1);
+        EXPECT_EQ(doc.UndoName(), "Edit Text");
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
         ExpectFullRepaint("after the edit");
     }

@@ -42,7 +42,7 @@ protected:
     std::vector<unsigned char> Render(int w, int h, float scale, CPageExport& page) {
         CClientDC dc(view.get());
         EXPECT_TRUE(page.Begin(&dc, w, h));
-        page.DrawItems(doc, scale);
+        page.DrawItems(doc.GetPage(), doc.GetAlbumPath(), scale);
         std::vector<unsigned char> rgb;
         EXPECT_TRUE(page.ReadPixels(rgb));
         return rgb;
@@ -108,7 +108,7 @@ TEST_F(Export, WritesJfifAtQualityNinety) {
     doc.AppendItem(Solid(40, 30, 250, 120, 10, RECT{0, 0, 200, 150}));
     const std::string path = dir.File("page.jpg");
     // 300 pixels over 8.5 inches: 35 dots per inch, so the file prints the page's size.
-    ASSERT_TRUE(ExportPageToJpeg(doc, cw, 300, 200, path, 8.5f));
+    ASSERT_TRUE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 300, 200, path, 8.5f));
     const std::string bytes = ReadFileBytes(path);
     ASSERT_GT(bytes.size(), 20u);
     const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -124,7 +124,8 @@ TEST_F(Export, WritesJfifAtQualityNinety) {
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(byte(sof + 11 + 3 * c), 0x11);
     // Without the page's inches no unit is recorded.
-    ASSERT_TRUE(ExportPageToJpeg(doc, cw, 300, 200, dir.File("plain.jpg")));
+    ASSERT_TRUE(
+        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 300, 200, dir.File("plain.jpg")));
     EXPECT_EQ(ReadFileBytes(dir.File("plain.jpg"))[13], 0);
     // Quality 90 scales the standard tables by 20 %: luminance 16, 11 -> 3, 2;
     // chrominance 17, 18 -> 3, 4.
@@ -175,13 +176,15 @@ TEST_F(Export, FailuresAreReportedAndNothingIsLeftBehind) {
     EXPECT_FALSE(page.WriteTo(bad));
     EXPECT_NE(page.Failure().find(bad), std::string::npos);
     std::string failure;
-    EXPECT_FALSE(ExportPageToJpeg(doc, cw, 10, 10, bad, 0.0f, &failure));
+    EXPECT_FALSE(
+        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 10, 10, bad, 0.0f, &failure));
     EXPECT_EQ(failure, page.Failure());
     EXPECT_TRUE(FilesIn(dir.path()).empty());
     EXPECT_TRUE(boxes.texts().empty());
 
-    EXPECT_FALSE(ExportPageToJpeg(doc, cw, 0, 10, dir.File("a.jpg")));
-    EXPECT_FALSE(ExportPageToJpeg(doc, cw, 3001, 10, dir.File("a.jpg")));
+    EXPECT_FALSE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 0, 10, dir.File("a.jpg")));
+    EXPECT_FALSE(
+        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 3001, 10, dir.File("a.jpg")));
     EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 
@@ -202,7 +205,7 @@ TEST_F(Export, EnlargedPicturesComeFromTheirFullSizePixels) {
     item.rcPlace = RECT{0, 0, 160, 160};
     doc.SetSelectedItem(item);
     const std::string path = dir.File("page.jpg");
-    ASSERT_TRUE(ExportPageToJpeg(doc, cw, cw, cw, path));
+    ASSERT_TRUE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, cw, cw, path));
     unsigned char* out = nullptr;
     int w = 0, h = 0;
     ASSERT_TRUE(ReadJpegPicture(path.c_str(), &out, &w, &h, 1));

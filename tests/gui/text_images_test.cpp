@@ -41,14 +41,14 @@ void FillPage(CZelbrinDoc& doc) {
     }
 }
 
-QImage DrawPage(CPageDrawing& drawing, float scale) {
+QImage DrawPage(CPageDrawing& drawing, const Page& page, float scale) {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(nullptr, 320, 240);
     CBitmap* old = dc.SelectObject(&bitmap);
     dc.PatBlt(0, 0, 320, 240, WHITENESS);
-    drawing.DrawPage(&dc, scale);
+    drawing.DrawPage(page, &dc, scale);
     dc.SelectObject(old);
     return bitmap.Image().copy();
 }
@@ -61,13 +61,13 @@ TEST(TextImages, KeptTextsGiveThePixelsOfTextsDrawnDirectly) {
     FillPage(doc);
     for (float scale : {1.0f, 0.75f}) {
         SCOPED_TRACE(scale);
-        CPageDrawing direct(&doc);
-        const QImage expected = DrawPage(direct, scale);
-        CPageDrawing kept(&doc);
+        CPageDrawing direct;
+        const QImage expected = DrawPage(direct, doc.GetPage(), scale);
+        CPageDrawing kept;
         kept.SetTextImages(true);
         // Once drawn into their images, once copied from them.
-        EXPECT_EQ(DrawPage(kept, scale), expected);
-        EXPECT_EQ(DrawPage(kept, scale), expected);
+        EXPECT_EQ(DrawPage(kept, doc.GetPage(), scale), expected);
+        EXPECT_EQ(DrawPage(kept, doc.GetPage(), scale), expected);
     }
 }
 

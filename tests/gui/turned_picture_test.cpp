@@ -90,7 +90,8 @@ TEST(TurnedPicture, APrinterGetsTheFullSizePixelsUpright) {
     page.fill(Qt::white);
     {
         CImagePrinterDC printer(&page, 96, 96);
-        CPageDrawing drawing(&doc);
+        CPageDrawing drawing;
+        drawing.SetAlbumPath(doc.GetAlbumPath());
         drawing.DrawPageItem(item, &printer, 1.0f);
         EXPECT_TRUE(drawing.TakeReducedPictures().empty()); // read again at full size
     }

@@ -58,7 +58,7 @@ protected:
         app->m_args = {"--ppi", "60", dir.File("page.alb")};
         ASSERT_TRUE(app->InitInstance());
         QCoreApplication::processEvents();
-        ASSERT_EQ(Doc().GetItemCount(), 3);
+        ASSERT_EQ(Doc().GetPage().Count(), 3);
     }
     void TearDown() override {
         CColorDialog::SetAnswerHook(nullptr);
@@ -84,11 +84,11 @@ protected:
         QTest::mouseRelease(win, Qt::LeftButton, {}, On(to));
     }
     void Click(POINT p) { QTest::mouseClick(Frame().windowHandle(), Qt::LeftButton, {}, On(p)); }
-    RECT PlaceOf(ItemId id) { return Doc().ItemAt(Doc().IndexOfItem(id)).rcPlace; }
+    RECT PlaceOf(ItemId id) { return Doc().GetPage().At(Doc().GetPage().IndexOf(id)).rcPlace; }
     ItemId IdOf(const char* file) {
-        for (int i = 0; i < Doc().GetItemCount(); ++i)
-            if (std::filesystem::path(Doc().ItemAt(i).szPath).filename() == file)
-                return Doc().ItemAt(i).nId;
+        for (int i = 0; i < Doc().GetPage().Count(); ++i)
+            if (std::filesystem::path(Doc().GetPage().At(i).szPath).filename() == file)
+                return Doc().GetPage().At(i).nId;
         return 0;
     }
 
@@ -102,16 +102,16 @@ protected:
     Page Now() {
         View().SelectTopItem();
         std::vector<AlbumRecord> records;
-        for (int i = 0; i < Doc().GetItemCount(); ++i) {
+        for (int i = 0; i < Doc().GetPage().Count(); ++i) {
             AlbumRecord r;
-            r.item = Doc().ItemAt(i);
+            r.item = Doc().GetPage().At(i);
             r.relPath = std::to_string(r.item.nId);
             r.fullPath = r.item.szPath;
             records.push_back(r);
         }
         std::string album = FormatAlbumText(records);
-        for (int s = 0; s < Doc().m_nSlotCount; ++s) {
-            const TemplateSlot& slot = Doc().m_slots[s];
+        for (int s = 0; s < Doc().GetPage().templateSlots.nCount; ++s) {
+            const TemplateSlot& slot = Doc().GetPage().templateSlots.list[s];
             album += FormatC("slot %g %g %g %g %d\n", slot.fCenterX, slot.fCenterY, slot.fWidth,
                              slot.fHeight, slot.bUsed);
         }
@@ -134,7 +134,7 @@ TEST_F(Undo, EveryStepIsTakenBackAndMadeAgainExactly) {
     const auto slotCentre = [&](int s) {
         int h = 0, w = 0;
         View().GetClientExtent(h, w);
-        const RECT rc = SlotRect(Doc().m_slots[s], w, h);
+        const RECT rc = SlotRect(Doc().GetPage().templateSlots.list[s], w, h);
         return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     };
     const auto command = [&](UINT nID) { return [&, nID] { Frame().OnCommand(nID); }; };
@@ -254,21 +254,21 @@ TEST_F(Undo, TheModifiedFlagFollowsTheSteps) {
 
     Drag({140, 115}, {200, 160});
     Frame().OnIdleUpdateCmdUI();
-    EXPECT_EQ(Doc().m_bAlbumModified, 1);
+    EXPECT_TRUE(Doc().IsAlbumModified());
     EXPECT_TRUE(Frame().isWindowModified());
     Frame().OnCommand(ID_EDIT_UNDO);
     Frame().OnIdleUpdateCmdUI();
-    EXPECT_EQ(Doc().m_bAlbumModified, 0);
+    EXPECT_FALSE(Doc().IsAlbumModified());
     EXPECT_FALSE(Frame().isWindowModified());
     Frame().OnCommand(ID_EDIT_REDO);
-    EXPECT_EQ(Doc().m_bAlbumModified, 1);
+    EXPECT_TRUE(Doc().IsAlbumModified());
 
     Frame().OnCommand(ID_FILE_SAVE);
-    EXPECT_EQ(Doc().m_bAlbumModified, 0);
+    EXPECT_FALSE(Doc().IsAlbumModified());
     Frame().OnCommand(ID_EDIT_UNDO); // before the save: modified again
-    EXPECT_EQ(Doc().m_bAlbumModified, 1);
+    EXPECT_TRUE(Doc().IsAlbumModified());
     Frame().OnCommand(ID_EDIT_REDO);
-    EXPECT_EQ(Doc().m_bAlbumModified, 0);
+    EXPECT_FALSE(Doc().IsAlbumModified());
     MessageBoxRecorder boxes;
     EXPECT_TRUE(Frame().close());
     EXPECT_TRUE(boxes.texts().empty());
@@ -282,10 +282,10 @@ TEST_F(Undo, ADeletedPictureComesBackWithoutItsFile) {
     const PageItem a = Doc().GetSelectedItem();
     const Page before = Now();
     Frame().OnCommand(ID_DELETE_OBJECT);
-    ASSERT_EQ(Doc().GetItemCount(), 2);
+    ASSERT_EQ(Doc().GetPage().Count(), 2);
     std::filesystem::remove(dir.File("a.jpg"));
     Frame().OnCommand(ID_EDIT_UNDO);
-    ASSERT_EQ(Doc().GetItemCount(), 3);
+    ASSERT_EQ(Doc().GetPage().Count(), 3);
     EXPECT_TRUE(Doc().GetSelectedItem() == a);
     EXPECT_TRUE(Now() == before);
 }
@@ -302,7 +302,7 @@ TEST_F(Undo, NewAndOpenStartAnEmptyHistory) {
     ASSERT_EQ(Doc().HistorySize(), 1u);
     EXPECT_EQ(Doc().UndoName(), "Insert Pictures");
     Frame().OnDropFiles({dir.File("page.alb")});
-    EXPECT_EQ(Doc().GetItemCount(), 3);
+    EXPECT_EQ(Doc().GetPage().Count(), 3);
     EXPECT_EQ(Doc().HistorySize(), 0u);
 }
 

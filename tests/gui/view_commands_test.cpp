@@ -80,7 +80,7 @@ TEST_F(ViewCommands, TextStylesToggleTheSelectedTextOnly) {
     EXPECT_EQ(doc.GetTextDefaults().bBold + doc.GetTextDefaults().bItalic +
                   doc.GetTextDefaults().bUnderline,
               0);
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
 }
 
 TEST_F(ViewCommands, TextColourGoesToTheItemAndTheDefault) {
@@ -94,13 +94,13 @@ TEST_F(ViewCommands, TextColourGoesToTheItemAndTheDefault) {
     EXPECT_EQ(initial, 0u); // the text's own black
     EXPECT_EQ(doc.GetSelectedItem().crColor, 0u);
     EXPECT_EQ(doc.GetTextDefaults().crColor, 0xFF0000u);
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_FALSE(doc.IsAlbumModified());
 
     CColorDialog::SetAnswerHook([](COLORREF) -> std::optional<COLORREF> { return RGB(0, 128, 0); });
     EXPECT_TRUE(Run(ID_TEXT_COLOR));
     EXPECT_EQ(doc.GetSelectedItem().crColor, RGB(0, 128, 0));
     EXPECT_EQ(doc.GetTextDefaults().crColor, RGB(0, 128, 0));
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
     // The dialog opens at the selected text's colour.
     CColorDialog::SetAnswerHook([&](COLORREF c) -> std::optional<COLORREF> {
         initial = c;
@@ -121,7 +121,7 @@ TEST_F(ViewCommands, SendToBackAndDelete) {
     EXPECT_TRUE(Run(ID_SEND_TO_BACK));
     EXPECT_EQ(Order(), "BAT");
     EXPECT_EQ(view->Surface().pixel(75, 75) & 0xFFFFFF, 0xFF0000u); // now behind A
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.IsAlbumModified());
     EXPECT_FALSE(State(ID_SEND_TO_BACK).m_bEnabled); // T is selected
 
     EXPECT_TRUE(Run(ID_DELETE_OBJECT));
@@ -129,15 +129,15 @@ TEST_F(ViewCommands, SendToBackAndDelete) {
     EXPECT_FALSE(view->IsItemDrawn(1)); // A selected, floating
     EXPECT_TRUE(Run(ID_DELETE_OBJECT));
     EXPECT_TRUE(Run(ID_DELETE_OBJECT));
-    EXPECT_EQ(doc.GetItemCount(), 0);
+    EXPECT_EQ(doc.GetPage().Count(), 0);
     EXPECT_FALSE(Run(ID_DELETE_OBJECT));
 
     // A single picture stays where it is, and nothing changed.
     names.Append(doc, Picture(RECT{0, 0, 10, 10}), "C");
-    doc.m_bAlbumModified = 0;
+    const std::size_t steps = doc.HistorySize();
     EXPECT_TRUE(Run(ID_SEND_TO_BACK));
     EXPECT_EQ(Order(), "C");
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_EQ(doc.HistorySize(), steps);
 }
 
 TEST_F(ViewCommands, GridAndSnapSwitches) {
@@ -161,7 +161,7 @@ TEST_F(ViewCommands, GridAndSnapSwitches) {
     EXPECT_EQ(view->m_bSnapToTemplate, 1);
     EXPECT_EQ(State(ID_SNAP_TO_TEMPLATE).m_nCheck, 1);
     EXPECT_EQ(view->Surface(), before); // nothing on screen changes
-    EXPECT_EQ(doc.m_bAlbumModified, 0);
+    EXPECT_FALSE(doc.IsAlbumModified());
 }
 
 TEST_F(ViewCommands, GridlineSpacingRefitsThePage) {

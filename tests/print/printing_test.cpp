@@ -259,7 +259,7 @@ public:
 TEST_F(Printing, ThroughCupsAndIntoAPdfFile) {
     const std::string album = MakeAlbum();
     Start(album);
-    ASSERT_EQ(app->GetDocument()->GetItemCount(), 4);
+    ASSERT_EQ(app->GetDocument()->GetPage().Count(), 4);
     std::remove(dir.File("gone.jpg").c_str());
     const std::string folder = CupsPdfFolder();
     const auto before = PdfsIn(folder);
@@ -364,8 +364,8 @@ TEST_F(Printing, RefusedJobIsReportedAndChangesNothing) {
     Start(MakeAlbum());
     AfxGetAppPrinter().setPrinterName("ZelbrinTestRefusing");
     std::vector<RECT> places;
-    for (int i = 0; i < app->GetDocument()->GetItemCount(); ++i)
-        places.push_back(app->GetDocument()->GetItem(i).rcPlace);
+    for (int i = 0; i < app->GetDocument()->GetPage().Count(); ++i)
+        places.push_back(app->GetDocument()->GetPage().At(i).rcPlace);
     const float w = View().m_fPageWidthInches, h = View().m_fPageHeightInches;
     const QSize size = Frame().size();
     MessageBoxRecorder boxes;
@@ -374,8 +374,8 @@ TEST_F(Printing, RefusedJobIsReportedAndChangesNothing) {
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("ZelbrinTestRefusing"), std::string::npos);
     EXPECT_NE(boxes.texts()[0].find("not accepting"), std::string::npos);
-    for (int i = 0; i < app->GetDocument()->GetItemCount(); ++i)
-        EXPECT_EQ(app->GetDocument()->GetItem(i).rcPlace, places[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < app->GetDocument()->GetPage().Count(); ++i)
+        EXPECT_EQ(app->GetDocument()->GetPage().At(i).rcPlace, places[static_cast<std::size_t>(i)]);
     EXPECT_FLOAT_EQ(View().m_fPageWidthInches, w);
     EXPECT_FLOAT_EQ(View().m_fPageHeightInches, h);
     EXPECT_FALSE(Resizable());
@@ -583,7 +583,7 @@ TEST_F(Printing, LandscapeInPrintSetupTurnsThePage) {
     ASSERT_LT(w, h);
     const int frameWidth = Frame().width();
     CZelbrinDoc& doc = *app->GetDocument();
-    const RECT place = doc.GetItem(0).rcPlace;
+    const RECT place = doc.GetPage().At(0).rcPlace;
     const int low = static_cast<int>(kPpi * h) - 40;
     doc.AppendItem(TextItem("Low", RECT{20, low, 120, low + 30}));
     MessageBoxRecorder boxes(IDYES);
@@ -606,13 +606,13 @@ TEST_F(Printing, LandscapeInPrintSetupTurnsThePage) {
     EXPECT_NEAR(View().m_fPageHeightInches, w, 0.01);
     EXPECT_EQ(View().m_nPixelsPerInch, kPpi);
     EXPECT_GT(Frame().width(), frameWidth);
-    EXPECT_EQ(doc.GetItem(0).rcPlace, place);
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace, place);
     ExpectPageLayout();
     EXPECT_FALSE(Resizable());
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("\"Low\""), std::string::npos) << boxes.texts()[0];
-    EXPECT_TRUE(doc.ItemsOutsidePage().empty());
-    EXPECT_EQ(doc.m_bAlbumModified, 1);
+    EXPECT_TRUE(doc.GetPage().ItemsOutside(View().width(), View().height()).empty());
+    EXPECT_TRUE(doc.IsAlbumModified());
 }
 
 } // namespace

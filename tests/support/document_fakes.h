@@ -41,6 +41,13 @@ public:
     int redraws = 0;
 };
 
+// A user's edit that leaves the page's items as they were (a text added,
+// then deleted): the album counts as modified afterwards.
+inline void ModifyAlbum(CZelbrinDoc& doc) {
+    doc.AppendItem(TextItem("edit", RECT{0, 0, 1, 1}));
+    doc.DeleteSelectedItem();
+}
+
 // Answers each dialog from a queue; an empty answer is Cancel.
 class ScriptedShell : public CDocumentShell {
 public:

@@ -213,18 +213,18 @@ void ItemNames::Append(CZelbrinDoc& doc, const PageItem& item, const std::string
 const PageItem* ItemNames::Find(const CZelbrinDoc& doc, const std::string& name) const {
     for (const auto& [id, n] : m_names)
         if (n == name) {
-            const int i = doc.IndexOfItem(id);
-            return i >= 0 ? &doc.ItemAt(i) : nullptr;
+            const int i = doc.GetPage().IndexOf(id);
+            return i >= 0 ? &doc.GetPage().At(i) : nullptr;
         }
     return nullptr;
 }
 
 std::string ItemNames::Order(const CZelbrinDoc& doc) const {
     std::string order;
-    for (int i = 0; i < doc.GetItemCount(); ++i) {
+    for (int i = 0; i < doc.GetPage().Count(); ++i) {
         std::string name = "?";
         for (const auto& [id, n] : m_names)
-            if (id == doc.ItemAt(i).nId)
+            if (id == doc.GetPage().At(i).nId)
                 name = n;
         order += name;
     }
@@ -233,7 +233,7 @@ std::string ItemNames::Order(const CZelbrinDoc& doc) const {
 
 std::string ItemNames::Selected(const CZelbrinDoc& doc) const {
     for (const auto& [id, n] : m_names)
-        if (doc.GetItemCount() && id == doc.GetSelectedItem().nId)
+        if (doc.GetPage().Count() && id == doc.GetSelectedItem().nId)
             return n;
     return "";
 }

@@ -1,0 +1,54 @@
+#include "document/page.h"
+
+#include "document/placeholders.h"
+#include "geometry/mouse_math.h"
+
+#include <algorithm>
+
+SlotsState DefaultSlots() {
+    SlotsState result;
+    result.nCount = static_cast<int>(std::size(kDefaultSlots));
+    std::copy(std::begin(kDefaultSlots), std::end(kDefaultSlots), result.list.begin());
+    return result;
+}
+
+int Page::IndexOf(ItemId id) const {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].nId == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<int> Page::DrawingOrder() const {
+    std::vector<int> order;
+    order.reserve(items.size());
+    for (bool texts : {false, true})
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if ((items[i].nKind == ITEM_TEXT) == texts)
+                order.push_back(static_cast<int>(i));
+    return order;
+}
+
+bool Page::HasPlaceholders() const {
+    return std::any_of(items.begin(), items.end(), [](const PageItem& i) { return IsPlaceholder(i); });
+}
+
+int Page::ItemUnder(POINT pt) const {
+    int hit = -1;
+    for (int i : DrawingOrder())
+        if (InsidePlace(At(i).rcPlace, pt))
+            hit = i;
+    return hit;
+}
+
+std::vector<int> Page::ItemsOutside(int width, int height) const {
+    std::vector<int> outside;
+    if (width <= 0 || height <= 0)
+        return outside;
+    for (int i = 0; i < Count(); ++i) {
+        const RECT& rc = At(i).rcPlace;
+        if (rc.left < 0 || rc.top < 0 || rc.right > width || rc.bottom > height)
+            outside.push_back(i);
+    }
+    return outside;
+}

@@ -1,0 +1,43 @@
+// One album page as a value: its items in z-order, its layout template's
+// slots and its size in inches. The document holds it, history steps record
+// it, the album format reads and writes it, and the drawing draws it.
+#pragma once
+
+#include "document/page_item.h"
+
+#include <array>
+#include <vector>
+
+// The layout template's slots and their used flags.
+struct SlotsState {
+    int nCount = 0;
+    std::array<TemplateSlot, MAX_SLOTS> list{};
+    bool operator==(const SlotsState&) const = default;
+};
+
+// The six default slots, none used.
+SlotsState DefaultSlots();
+
+struct Page {
+    std::vector<PageItem> items; // z-order: the first lies at the bottom
+    SlotsState templateSlots = DefaultSlots();
+    // The page's size; 0 when not known.
+    float fWidthInches = 0.0f;
+    float fHeightInches = 0.0f;
+
+    int Count() const { return static_cast<int>(items.size()); }
+    // Item nIndex; nIndex must be valid.
+    const PageItem& At(int nIndex) const { return items[static_cast<std::size_t>(nIndex)]; }
+    // The index of the item with identity id; -1 when it is not on the page.
+    int IndexOf(ItemId id) const;
+    // Indices in drawing order: every picture, then every text item.
+    std::vector<int> DrawingOrder() const;
+    // Whether some picture has no pixels (its file is missing).
+    bool HasPlaceholders() const;
+    // The item under pt: the last picture that holds it, overridden by the
+    // last text item that holds it; -1 when none does.
+    int ItemUnder(POINT pt) const;
+    // The indices of the items that lie wholly or partly outside a page of
+    // width x height pixels (none when either is not positive).
+    std::vector<int> ItemsOutside(int width, int height) const;
+};
