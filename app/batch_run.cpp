@@ -51,12 +51,12 @@ private:
 
 // What an album records of its page (nothing when it cannot be read:
 // opening it says why).
-AlbumExtras RecordedPage(const std::string& album) {
+AlbumParse RecordedPage(const std::string& album) {
     std::string text;
     if (album.empty() ||
         ReadWholeFile(album.c_str(), MAX_ALBUM_FILE_BYTES, text) != WholeFileResult::Ok)
         return {};
-    return ParseAlbumText(text).extras;
+    return ParseAlbumText(text);
 }
 
 // Before an export or a print: the missing pictures, whose places are left
@@ -97,10 +97,10 @@ int RunBatch(const CommandLine& cl) {
     // The same page on every machine: --ppi, else the album's own resolution,
     // else a fixed one (there is no screen to ask); the album's recorded page,
     // else the printer's.
-    const AlbumExtras recorded = RecordedPage(cl.album);
-    const int ppi = cl.ppi ? cl.ppi : recorded.nPixelsPerInch;
+    const AlbumParse recorded = RecordedPage(cl.album);
+    const int ppi = cl.ppi ? cl.ppi : recorded.extras.nPixelsPerInch;
     const HeadlessPage page = MeasureHeadlessPage(
-        ppi ? ppi : kBatchPixelsPerInch, recorded.fPageWidthInches, recorded.fPageHeightInches);
+        ppi ? ppi : kBatchPixelsPerInch, recorded.page.fWidthInches, recorded.page.fHeightInches);
     CHeadlessView view(page);
     CZelbrinDoc doc;
     doc.SetAlbumView(&view);

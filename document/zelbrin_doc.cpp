@@ -118,6 +118,10 @@ BOOL CZelbrinDoc::OnNewDocument() {
     SetTitle("Untitled");
     DeleteAllItems();
     ClearSlotsUsed();
+    // A new page lies on the view's paper.
+    m_page.fWidthInches = m_page.fHeightInches = 0.0f;
+    if (m_pView)
+        m_pView->GetPageInches(m_page.fWidthInches, m_page.fHeightInches);
     ClearHistory();
     m_openedExtras = AlbumExtras{};
     m_fileStamp = FileStamp{};

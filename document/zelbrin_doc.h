@@ -256,8 +256,9 @@ private:
     // that cannot be had stays a placeholder and is named in missing.
     void FillInPictures(const std::vector<std::string>& files, const std::vector<int>& orientations,
                         std::vector<std::string>& missing);
-    // The page's records as the album file holds them.
-    std::vector<AlbumRecord> RecordsForFile() const;
+    // The page as the album file holds it: its pictures' path lines as
+    // written now, its inches the view's.
+    Page PageForFile() const;
     // A placeholder takes a file's pixels, keeping its place and crop.
     bool FillPlaceholder(int nIndex, const std::string& file);
     // Takes the picture's pixels onto the page as a new item.
@@ -291,6 +292,6 @@ private:
 bool ReadDocumentFile(const char* path, const char* tooLarge, std::string& contents,
                       CUserPrompts& prompts);
 
-// Whether the page recorded by an album differs from one of fWidth x fHeight
-// inches (false when either is not known).
-bool PageInchesDiffer(const AlbumExtras& recorded, float fWidth, float fHeight);
+// Whether a page's recorded inches differ from fWidth x fHeight (false when
+// either is not known).
+bool PageInchesDiffer(const Page& recorded, float fWidth, float fHeight);

@@ -99,7 +99,11 @@ void CZelbrinDoc::SettleOpenedPage() {
     float w = 0.0f, h = 0.0f;
     if (m_pView)
         m_pView->GetPageInches(w, h);
-    if (PageInchesDiffer(m_openedExtras, w, h))
+    const bool otherPaper = PageInchesDiffer(m_page, w, h);
+    // From here on the page lies on the view's paper.
+    m_page.fWidthInches = w;
+    m_page.fHeightInches = h;
+    if (otherPaper)
         OfferToPullItemsIn();
 }
 

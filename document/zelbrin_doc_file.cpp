@@ -24,46 +24,39 @@ const char kBadVersion[] = "Incompatible document version.  Cannot open.";
 // The file a picture record is decoded from: its relative path, taken from
 // the album's own folder whatever the working directory, or else its full
 // path; empty when neither opens.
-std::string PictureFileToOpen(const std::string& albumPath, const AlbumRecord& record) {
-    const std::string fromRel = ResolveAgainstAlbum(albumPath, FromFilePath(record.relPath));
+std::string PictureFileToOpen(const std::string& albumPath, const PageItem& record) {
+    const std::string fromRel = ResolveAgainstAlbum(albumPath, FromFilePath(record.recordRelLine));
     if (IsReadableRegularFile(fromRel))
         return fromRel;
-    const std::string fromFull = ResolveAgainstAlbum(albumPath, FromFilePath(record.fullPath));
+    const std::string fromFull =
+        ResolveAgainstAlbum(albumPath, FromFilePath(record.recordFullLine));
     return IsReadableRegularFile(fromFull) ? fromFull : std::string();
 }
 
-// The items of an album's records, the pictures still without pixels (shown
-// as placeholder boxes until they arrive); each picture's file to decode
-// goes into files and the orientation it is to be turned by (the album's
-// record, or the file's own tag) into orientations.
-std::vector<PageItem> AlbumItems(const std::string& albumPath,
-                                 const std::vector<AlbumRecord>& records,
-                                 const std::vector<int>& recorded, std::vector<std::string>& files,
-                                 std::vector<int>& orientations) {
-    files.assign(records.size(), std::string());
-    orientations.assign(records.size(), 1);
-    std::vector<PageItem> items;
-    items.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        PageItem item = records[i].item;
+// The page's pictures, still without pixels (shown as placeholder boxes
+// until they arrive), take the files their records lead to: each picture's
+// file to decode goes into files and the orientation it is to be turned by
+// (the album's record, or the file's own tag) into orientations.
+void FindAlbumPictures(const std::string& albumPath, const std::vector<int>& recorded, Page& page,
+                       std::vector<std::string>& files, std::vector<int>& orientations) {
+    files.assign(page.items.size(), std::string());
+    orientations.assign(page.items.size(), 1);
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+        PageItem& item = page.items[i];
         item.nOrientation = 0;
-        if (item.nKind == ITEM_PICTURE) {
-            files[i] = PictureFileToOpen(albumPath, records[i]);
-            if (i < recorded.size())
-                orientations[i] = recorded[i];
-            item.szRelPath = FromFilePath(records[i].relPath);
-            // Kept as recorded until its picture arrives: its stored size,
-            // place, crop and paths.
-            item.szPath = files[i].empty()
-                              ? ResolveAgainstAlbum(albumPath, FromFilePath(records[i].fullPath))
-                              : files[i];
-            item.recordRelLine = records[i].relPath;
-            item.recordFullLine = records[i].fullPath;
-            item.nOrientation = orientations[i];
-        }
-        items.push_back(item);
+        if (item.nKind != ITEM_PICTURE)
+            continue;
+        files[i] = PictureFileToOpen(albumPath, item);
+        if (i < recorded.size())
+            orientations[i] = recorded[i];
+        item.szRelPath = FromFilePath(item.recordRelLine);
+        // Kept as recorded until its picture arrives: its stored size,
+        // place, crop and path lines.
+        item.szPath = files[i].empty()
+                          ? ResolveAgainstAlbum(albumPath, FromFilePath(item.recordFullLine))
+                          : files[i];
+        item.nOrientation = orientations[i];
     }
-    return items;
 }
 
 // How often the page is drawn again while pictures arrive (the first is
@@ -117,11 +110,14 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
                      parsed.extras.orientationProblem.c_str());
     std::vector<std::string> files;
     std::vector<int> orientations;
-    const std::vector<PageItem> items =
-        AlbumItems(path, parsed.records, parsed.extras.orientations, files, orientations);
+    Page page = parsed.page;
+    FindAlbumPictures(path, parsed.extras.orientations, page, files, orientations);
     DeleteAllItems();
-    for (const PageItem& item : items)
+    for (const PageItem& item : page.items)
         AppendItem(item);
+    // The inches it was saved on, until the page settles on the view's.
+    m_page.fWidthInches = page.fWidthInches;
+    m_page.fHeightInches = page.fHeightInches;
     ClearHistory();
     SetAlbumPath(path);
     m_fileStamp = stamp;
@@ -181,36 +177,32 @@ void CZelbrinDoc::FillInPictures(const std::vector<std::string>& files,
         orientations);
 }
 
-std::vector<AlbumRecord> CZelbrinDoc::RecordsForFile() const {
+Page CZelbrinDoc::PageForFile() const {
     const std::string albumForRel = ToFilePath(AbsolutePath(m_szAlbumPath));
-    std::vector<AlbumRecord> records(m_page.items.size());
-    for (std::size_t i = 0; i < m_page.items.size(); ++i) {
-        const PageItem& item = m_page.items[i];
-        records[i].item = item;
-        if (IsPlaceholder(item) && !item.recordFullLine.empty()) {
-            // A picture that could not be had is written back as it was read.
-            records[i].relPath = item.recordRelLine;
-            records[i].fullPath = item.recordFullLine;
-        } else if (item.nKind == ITEM_PICTURE) {
-            // Computed afresh at every write, so it always leads from the
-            // album's current folder to the picture.
+    Page page = m_page;
+    if (m_pView)
+        m_pView->GetPageInches(page.fWidthInches, page.fHeightInches);
+    for (PageItem& item : page.items) {
+        // A picture that could not be had is written back as it was read;
+        // the others' path lines are computed afresh at every write, so that
+        // they always lead from the album's current folder to the picture.
+        if (item.nKind == ITEM_PICTURE && !(IsPlaceholder(item) && !item.recordFullLine.empty())) {
             const std::string picture = ToFilePath(AbsolutePath(item.szPath));
-            records[i].relPath = RelativePicturePath(albumForRel, picture);
-            records[i].fullPath = ToFilePath(item.szPath);
+            item.recordRelLine = RelativePicturePath(albumForRel, picture);
+            item.recordFullLine = ToFilePath(item.szPath);
         }
     }
-    return records;
+    return page;
 }
 
 std::string CZelbrinDoc::RecoveryText() const {
     AlbumExtras extras = ExtrasOfView();
     extras.recoveredAlbum = m_bHasFile && m_szAlbumPath[0] ? AbsolutePath(m_szAlbumPath) : "";
-    return FormatAlbumText(RecordsForFile(), extras);
+    return FormatAlbumText(PageForFile(), extras);
 }
 
 BOOL CZelbrinDoc::WriteAlbumFile() {
-    const std::vector<AlbumRecord> records = RecordsForFile();
-    const std::string out = FormatAlbumText(records, ExtrasOfView());
+    const std::string out = FormatAlbumText(PageForFile(), ExtrasOfView());
 
     SafeFileWriter file;
     bool ok = file.Open(m_szAlbumPath);

@@ -73,10 +73,8 @@ AlbumExtras CZelbrinDoc::ExtrasOfView() const {
     AlbumExtras extras;
     // What a newer version recorded goes back as it came.
     extras.unknownLines = m_openedExtras.unknownLines;
-    if (m_pView) {
+    if (m_pView)
         extras.nPixelsPerInch = m_pView->GetPixelsPerInch();
-        m_pView->GetPageInches(extras.fPageWidthInches, extras.fPageHeightInches);
-    }
     return extras;
 }
 
@@ -107,9 +105,9 @@ void CZelbrinDoc::OfferToPullItemsIn() {
     m_pView->SelectTopItem();
 }
 
-bool PageInchesDiffer(const AlbumExtras& recorded, float fWidth, float fHeight) {
-    if (recorded.fPageWidthInches <= 0.0f || fWidth <= 0.0f || fHeight <= 0.0f)
+bool PageInchesDiffer(const Page& recorded, float fWidth, float fHeight) {
+    if (recorded.fWidthInches <= 0.0f || fWidth <= 0.0f || fHeight <= 0.0f)
         return false;
-    return std::fabs(recorded.fPageWidthInches - fWidth) > kSamePageInches ||
-           std::fabs(recorded.fPageHeightInches - fHeight) > kSamePageInches;
+    return std::fabs(recorded.fWidthInches - fWidth) > kSamePageInches ||
+           std::fabs(recorded.fHeightInches - fHeight) > kSamePageInches;
 }

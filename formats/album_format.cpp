@@ -91,8 +91,7 @@ bool ReadText(LineReader& lines, PageItem& item) {
     return true;
 }
 
-bool ReadRecord(LineReader& lines, AlbumRecord& record) {
-    PageItem& item = record.item;
+bool ReadRecord(LineReader& lines, PageItem& item) {
     std::string line;
     long long head[3];
     if (!lines.Next(line) || !ParseIntegers(line, head, 3, INT32_MIN, INT32_MAX) ||
@@ -105,7 +104,7 @@ bool ReadRecord(LineReader& lines, AlbumRecord& record) {
     item.nSrcHeight = static_cast<std::int32_t>(head[2]);
 
     if (item.nKind == ITEM_PICTURE) {
-        if (!lines.Next(record.relPath) || !lines.Next(record.fullPath))
+        if (!lines.Next(item.recordRelLine) || !lines.Next(item.recordFullLine))
             return false;
     } else {
         if (!ReadText(lines, item) || !lines.Next(line))
@@ -154,7 +153,7 @@ bool ParseInches(const char* p, float* out, int count) {
 }
 
 // The orientations of an "Orientation" line, when they match the records.
-void ReadOrientations(const std::string& values, const std::vector<AlbumRecord>& records,
+void ReadOrientations(const std::string& values, const std::vector<PageItem>& records,
                       AlbumExtras& extras) {
     std::vector<int> read;
     const char* p = values.c_str();
@@ -176,7 +175,7 @@ void ReadOrientations(const std::string& values, const std::vector<AlbumRecord>&
         return;
     }
     for (std::size_t i = 0; i < read.size(); ++i)
-        if ((records[i].item.nKind == ITEM_PICTURE) != (read[i] != 0)) {
+        if ((records[i].nKind == ITEM_PICTURE) != (read[i] != 0)) {
             extras.orientationProblem = "item " + std::to_string(i + 1) +
                                         (read[i] ? " is a text with an orientation"
                                                  : " is a picture without an orientation");
@@ -185,7 +184,7 @@ void ReadOrientations(const std::string& values, const std::vector<AlbumRecord>&
     extras.orientations = std::move(read);
 }
 
-void ReadExtras(LineReader& lines, const std::vector<AlbumRecord>& records, AlbumExtras& extras) {
+void ReadExtras(LineReader& lines, Page& page, AlbumExtras& extras) {
     std::string line;
     std::set<std::string> seen;
     while (lines.Next(line)) {
@@ -206,10 +205,10 @@ void ReadExtras(LineReader& lines, const std::vector<AlbumRecord>& records, Albu
             ParseIntegers(values, &ppi, 1, MIN_ALBUM_PPI, MAX_ALBUM_PPI)) {
             extras.nPixelsPerInch = static_cast<int>(ppi);
         } else if (key == kPageInchesKey && ParseInches(values.c_str(), inches, 2)) {
-            extras.fPageWidthInches = inches[0];
-            extras.fPageHeightInches = inches[1];
+            page.fWidthInches = inches[0];
+            page.fHeightInches = inches[1];
         } else if (key == kOrientationKey) {
-            ReadOrientations(values, records, extras);
+            ReadOrientations(values, page.items, extras);
         } else if (key == kRecoveredAlbumKey && values.size() > 1) {
             extras.recoveredAlbum = values.substr(1);
         }
@@ -273,29 +272,31 @@ AlbumParse ParseAlbumText(const std::string& text) {
         result.refusal = AlbumRefusal::Malformed;
         return result;
     }
-    result.records.resize(static_cast<std::size_t>(count));
-    for (AlbumRecord& record : result.records) {
-        if (!ReadRecord(lines, record)) {
-            result.records.clear();
+    std::vector<PageItem>& items = result.page.items;
+    items.resize(static_cast<std::size_t>(count));
+    for (PageItem& item : items) {
+        item = PageItem{};
+        if (!ReadRecord(lines, item)) {
+            items.clear();
             result.refusal = AlbumRefusal::Malformed;
             return result;
         }
     }
-    ReadExtras(lines, result.records, result.extras);
+    ReadExtras(lines, result.page, result.extras);
     return result;
 }
 
-std::string FormatAlbumText(const std::vector<AlbumRecord>& records, const AlbumExtras& extras) {
+std::string FormatAlbumText(const Page& page, const AlbumExtras& extras) {
+    const std::vector<PageItem>& items = page.items;
     std::string out;
     AppendLine(out, FormatC("%d", ALBUM_FILE_VERSION));
-    AppendLine(out, FormatC("%d", static_cast<int>(records.size())));
-    for (const AlbumRecord& record : records) {
-        const PageItem& item = record.item;
+    AppendLine(out, FormatC("%d", static_cast<int>(items.size())));
+    for (const PageItem& item : items) {
         AppendLine(out, FormatC("%hd %ld %ld", item.nKind, static_cast<long>(item.nSrcWidth),
                                 static_cast<long>(item.nSrcHeight)));
         if (item.nKind == ITEM_PICTURE) {
-            AppendLine(out, record.relPath);
-            AppendLine(out, record.fullPath);
+            AppendLine(out, item.recordRelLine);
+            AppendLine(out, item.recordFullLine);
         } else {
             AppendLine(out, TextForFile(item.szText) + "^");
             // An empty line would not read back, so a nameless font is written as Arial.
@@ -309,19 +310,19 @@ std::string FormatAlbumText(const std::vector<AlbumRecord>& records, const Album
         AppendLine(out, RectLine(item.rcSource));
     }
     std::string orientations = kOrientationKey;
-    for (const AlbumRecord& record : records) {
-        const int o = record.item.nOrientation;
+    for (const PageItem& item : items) {
+        const int o = item.nOrientation;
         orientations +=
-            record.item.nKind != ITEM_PICTURE ? " 0" : FormatC(" %d", o >= 1 && o <= 8 ? o : 1);
+            item.nKind != ITEM_PICTURE ? " 0" : FormatC(" %d", o >= 1 && o <= 8 ? o : 1);
     }
-    if (!records.empty())
+    if (!items.empty())
         AppendLine(out, orientations);
     if (extras.nPixelsPerInch > 0)
         AppendLine(out, FormatC("%s %d", kPixelsPerInchKey, extras.nPixelsPerInch));
-    if (extras.fPageWidthInches > 0.0f && extras.fPageHeightInches > 0.0f)
-        AppendLine(out, FormatC("%s %.3f %.3f", kPageInchesKey,
-                                static_cast<double>(extras.fPageWidthInches),
-                                static_cast<double>(extras.fPageHeightInches)));
+    if (page.fWidthInches > 0.0f && page.fHeightInches > 0.0f)
+        AppendLine(out,
+                   FormatC("%s %.3f %.3f", kPageInchesKey, static_cast<double>(page.fWidthInches),
+                           static_cast<double>(page.fHeightInches)));
     if (!extras.recoveredAlbum.empty() &&
         extras.recoveredAlbum.find_first_of("\r\n") == std::string::npos)
         AppendLine(out, std::string(kRecoveredAlbumKey) + " " + extras.recoveredAlbum);

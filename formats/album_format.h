@@ -10,20 +10,12 @@
 // written top, left, bottom, right.
 #pragma once
 
-#include "document/page_item.h"
+#include "document/page.h"
 
 #include <string>
 #include <vector>
 
 constexpr int ALBUM_FILE_VERSION = 4;
-
-// One record of the file. A picture's item has no pixels and keeps the head
-// line's size; its paths stay in the file's backslash form.
-struct AlbumRecord {
-    PageItem item{};
-    std::string relPath;
-    std::string fullPath;
-};
 
 // What an album records after its last record, where a version-4 reader
 // stops reading: one line each, a key and its values ("PixelsPerInch 87",
@@ -32,9 +24,7 @@ struct AlbumRecord {
 // more than once the first line counts and the others are dropped. So a
 // later addition needs no new format.
 struct AlbumExtras {
-    int nPixelsPerInch = 0;        // the resolution of every rcPlace; 0: not recorded
-    float fPageWidthInches = 0.0f; // the page when the album was saved; 0: not recorded
-    float fPageHeightInches = 0.0f;
+    int nPixelsPerInch = 0; // the resolution of every rcPlace; 0: not recorded
     // "Orientation 1 6 0 8": one value per record, 1 to 8 for a picture, 0 for
     // a text. Empty when not recorded, or when the line does not match the
     // records (then orientationProblem says why).
@@ -49,9 +39,14 @@ struct AlbumExtras {
 
 enum class AlbumRefusal { None, Malformed, WrongVersion };
 
+// An album's page as its file holds it: each record an item without pixels.
+// A picture keeps the head line's size, and its two path lines, in the
+// file's backslash form, in recordRelLine and recordFullLine; its szPath and
+// szRelPath are empty. The page's inches are those of "PageInches" (0 when
+// not recorded), and its slots the default ones (an album records none).
 struct AlbumParse {
     AlbumRefusal refusal = AlbumRefusal::None;
-    std::vector<AlbumRecord> records;
+    Page page;
     AlbumExtras extras;
 };
 
@@ -59,10 +54,11 @@ struct AlbumParse {
 // the whole file; of what follows them, only the known extras are taken.
 AlbumParse ParseAlbumText(const std::string& text);
 
-// The file's text for records, then the extras that are set (the records'
-// orientations always); every number in the C locale.
-std::string FormatAlbumText(const std::vector<AlbumRecord>& records,
-                            const AlbumExtras& extras = {});
+// The file's text for the page's items (a picture's path lines are its
+// recordRelLine and recordFullLine), then its inches when known and the
+// extras that are set (the items' orientations always); every number in the
+// C locale.
+std::string FormatAlbumText(const Page& page, const AlbumExtras& extras = {});
 
 // The range of pixels per inch an album may record (that --ppi accepts).
 constexpr int MIN_ALBUM_PPI = 1;

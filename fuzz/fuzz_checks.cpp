@@ -23,14 +23,14 @@ bool SameRect(const RECT& a, const RECT& b) {
 }
 
 // The fields a record keeps through a write and a read.
-std::string Difference(const AlbumRecord& a, const AlbumRecord& b) {
-    const PageItem &x = a.item, &y = b.item;
+std::string Difference(const PageItem& x, const PageItem& y) {
     if (x.nKind != y.nKind || x.nSrcWidth != y.nSrcWidth || x.nSrcHeight != y.nSrcHeight)
         return "head line";
     if (!SameRect(x.rcPlace, y.rcPlace) || !SameRect(x.rcSource, y.rcSource))
         return "rectangles";
     if (x.nKind == ITEM_PICTURE)
-        return a.relPath == b.relPath && a.fullPath == b.fullPath ? "" : "paths";
+        return x.recordRelLine == y.recordRelLine && x.recordFullLine == y.recordFullLine ? ""
+                                                                                          : "paths";
     if (std::strcmp(x.szText, y.szText) != 0 || x.nLines != y.nLines)
         return "text";
     if (std::strcmp(x.szFontName, y.szFontName) != 0)
@@ -90,8 +90,8 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
     const AlbumParse first = ParseAlbumText(text);
     if (first.refusal != AlbumRefusal::None)
         return true;
-    for (const AlbumRecord& record : first.records)
-        DragItem(record.item);
+    for (const PageItem& item : first.page.items)
+        DragItem(item);
     // The orientations that count and the reason they are ignored never
     // come together (a key given twice counts once).
     if (!first.extras.orientations.empty() && !first.extras.orientationProblem.empty()) {
@@ -100,7 +100,7 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
     }
     // The writer writes a nameless font as Arial; a record read from a file
     // always has a name, so the round trip is exact.
-    const std::string written = FormatAlbumText(first.records, first.extras);
+    const std::string written = FormatAlbumText(first.page, first.extras);
     const AlbumParse second = ParseAlbumText(written);
     if (second.refusal != AlbumRefusal::None) {
         failure = "the written album is refused";
@@ -109,8 +109,8 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
     // Page inches are written to a thousandth of an inch.
     const AlbumExtras &x = first.extras, &y = second.extras;
     if (x.nPixelsPerInch != y.nPixelsPerInch ||
-        std::fabs(x.fPageWidthInches - y.fPageWidthInches) > 0.001f ||
-        std::fabs(x.fPageHeightInches - y.fPageHeightInches) > 0.001f) {
+        std::fabs(first.page.fWidthInches - second.page.fWidthInches) > 0.001f ||
+        std::fabs(first.page.fHeightInches - second.page.fHeightInches) > 0.001f) {
         failure = "the resolution or page size changed in a write and read";
         return false;
     }
@@ -118,13 +118,13 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
         failure = "lines of unknown keys changed in a write and read";
         return false;
     }
-    if (second.records.size() != first.records.size()) {
-        failure =
-            FormatC("%zu records read back as %zu", first.records.size(), second.records.size());
+    const std::vector<PageItem>&was = first.page.items, &now = second.page.items;
+    if (now.size() != was.size()) {
+        failure = FormatC("%zu records read back as %zu", was.size(), now.size());
         return false;
     }
-    for (std::size_t i = 0; i < first.records.size(); ++i) {
-        const std::string what = Difference(first.records[i], second.records[i]);
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        const std::string what = Difference(was[i], now[i]);
         if (!what.empty()) {
             failure = FormatC("record %zu: the %s changed in a write and read", i, what.c_str());
             return false;

@@ -25,33 +25,33 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
-AlbumRecord Picture(RECT place, RECT source, int w, int h, const char* rel, const char* full) {
-    AlbumRecord r;
-    r.item.nKind = ITEM_PICTURE;
-    r.item.nSrcWidth = w;
-    r.item.nSrcHeight = h;
-    r.item.rcPlace = place;
-    r.item.rcSource = source;
-    r.relPath = rel;
-    r.fullPath = full;
+PageItem Picture(RECT place, RECT source, int w, int h, const char* rel, const char* full) {
+    PageItem r{};
+    r.nKind = ITEM_PICTURE;
+    r.nSrcWidth = w;
+    r.nSrcHeight = h;
+    r.rcPlace = place;
+    r.rcSource = source;
+    r.recordRelLine = rel;
+    r.recordFullLine = full;
     return r;
 }
 
-AlbumRecord Text(RECT place, const char* text, const char* font, COLORREF color, int italic,
-                 int underline, int bold) {
-    AlbumRecord r;
-    r.item.nKind = ITEM_TEXT;
-    r.item.rcPlace = place;
-    CopyToField(r.item.szText, text);
-    CopyToField(r.item.szFontName, font);
-    r.item.crColor = color;
-    r.item.bItalic = italic;
-    r.item.bUnderline = underline;
-    r.item.bBold = bold;
+PageItem Text(RECT place, const char* text, const char* font, COLORREF color, int italic,
+              int underline, int bold) {
+    PageItem r{};
+    r.nKind = ITEM_TEXT;
+    r.rcPlace = place;
+    CopyToField(r.szText, text);
+    CopyToField(r.szFontName, font);
+    r.crColor = color;
+    r.bItalic = italic;
+    r.bUnderline = underline;
+    r.bBold = bold;
     return r;
 }
 
-std::vector<std::vector<AlbumRecord>> Albums() {
+std::vector<std::vector<PageItem>> Albums() {
     const RECT page{40, 30, 360, 270}, crop{0, 0, 320, 240};
     return {
         {},
@@ -70,7 +70,7 @@ std::vector<std::vector<AlbumRecord>> Albums() {
 // Pages for the whole-page target: pictures a.jpg (40 x 30), b.jpg (7 x 90)
 // and big.jpg (1100 x 60) beside the album, texts covering the page, crops and
 // places far outside it, huge fonts, many lines.
-std::vector<std::vector<AlbumRecord>> Pages() {
+std::vector<std::vector<PageItem>> Pages() {
     std::string manyLines;
     for (int i = 0; i < 130; ++i)
         manyLines += "x\r\n";
@@ -182,18 +182,25 @@ int main(int argc, char** argv) {
     // and page size recorded after its records.
     AlbumExtras recorded;
     recorded.nPixelsPerInch = 87;
-    recorded.fPageWidthInches = 8.5f;
-    recorded.fPageHeightInches = 11.0f;
-    for (const auto& album : Albums())
-        for (const AlbumExtras& extras : {AlbumExtras{}, recorded})
+    for (const auto& items : Albums())
+        for (const bool withExtras : {false, true}) {
+            Page album;
+            album.items = items;
+            if (withExtras) {
+                album.fWidthInches = 8.5f;
+                album.fHeightInches = 11.0f;
+            }
             ok = ok && WriteBytes(dir + "/album/seed" + std::to_string(n++) + ".alb",
-                                  FormatAlbumText(album, extras));
+                                  FormatAlbumText(album, withExtras ? recorded : AlbumExtras{}));
+        }
     // The whole-page inputs start with the export size: two bytes each side.
     static const unsigned char kSizes[][4] = {
         {0x02, 0xD0, 0x03, 0x84}, {0, 0, 0, 0}, {0x0B, 0xB7, 0x00, 0x05}};
     n = 0;
-    for (const auto& page : Pages()) {
+    for (const auto& items : Pages()) {
         const std::string size(reinterpret_cast<const char*>(kSizes[n % 3]), 4);
+        Page page;
+        page.items = items;
         ok = ok && WriteBytes(dir + "/page/seed" + std::to_string(n) + ".bin",
                               size + FormatAlbumText(page));
         ++n;

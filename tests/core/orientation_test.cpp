@@ -112,12 +112,13 @@ TEST(Orientation, TurnsComposeAndUndo) {
 // The albums: a block that matches the records is kept, any other is ignored
 // whole, and every save writes one.
 TEST(Orientation, AlbumsRecordOneValuePerItem) {
-    AlbumRecord picture, text;
-    picture.item.nKind = ITEM_PICTURE;
-    picture.relPath = picture.fullPath = "a.jpg";
-    picture.item.nOrientation = 6;
-    text.item = TextItem("t", RECT{0, 0, 10, 10});
-    const std::string records = FormatAlbumText({picture, text});
+    PageItem picture{};
+    picture.nKind = ITEM_PICTURE;
+    picture.recordRelLine = picture.recordFullLine = "a.jpg";
+    picture.nOrientation = 6;
+    Page page;
+    page.items = {picture, TextItem("t", RECT{0, 0, 10, 10})};
+    const std::string records = FormatAlbumText(page);
     EXPECT_NE(records.find("\r\nOrientation 6 0\r\n"), std::string::npos);
     const std::string body = records.substr(0, records.find("Orientation"));
     const struct {

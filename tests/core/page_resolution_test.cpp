@@ -41,27 +41,28 @@ protected:
     }
 };
 
-AlbumExtras Extras(int ppi, float width, float height) {
-    AlbumExtras extras;
-    extras.nPixelsPerInch = ppi;
-    extras.fPageWidthInches = width;
-    extras.fPageHeightInches = height;
-    return extras;
-}
+struct Recorded {
+    int nPixelsPerInch = 0;
+    float fWidthInches = 0.0f, fHeightInches = 0.0f;
+};
 
 TEST(AlbumExtras, ReadAfterTheRecordsKeyByKey) {
-    AlbumRecord text;
-    text.item = TextItem("Hello", RECT{1, 2, 3, 4});
-    const std::string records = FormatAlbumText({text});
-    EXPECT_EQ(FormatAlbumText({text}, Extras(87, 8.5f, 11.0f)),
+    Page page;
+    page.items = {TextItem("Hello", RECT{1, 2, 3, 4})};
+    const std::string records = FormatAlbumText(page);
+    page.fWidthInches = 8.5f;
+    page.fHeightInches = 11.0f;
+    AlbumExtras extras;
+    extras.nPixelsPerInch = 87;
+    EXPECT_EQ(FormatAlbumText(page, extras),
               records + "PixelsPerInch 87\r\nPageInches 8.500 11.000\r\n");
     const struct {
         const char* trailer;
-        AlbumExtras want;
+        Recorded want;
     } rows[] = {
         {"", {}},
-        {"PixelsPerInch 87\r\nPageInches 8.5 11\r\n", Extras(87, 8.5f, 11.0f)},
-        {"\r\nOrientation 1 6\r\nPixelsPerInch 72\r\nSomething else\r\n", Extras(72, 0, 0)},
+        {"PixelsPerInch 87\r\nPageInches 8.5 11\r\n", {87, 8.5f, 11.0f}},
+        {"\r\nOrientation 1 6\r\nPixelsPerInch 72\r\nSomething else\r\n", {72, 0, 0}},
         {"PixelsPerInch 0\r\nPageInches 0 11\r\n", {}},
         {"PixelsPerInch 1001\r\nPageInches 8.5 1e9\r\n", {}},
         {"PixelsPerInch 7x\r\nPageInches 8,5 11\r\n", {}},
@@ -75,11 +76,11 @@ TEST(AlbumExtras, ReadAfterTheRecordsKeyByKey) {
         SCOPED_TRACE(row.trailer);
         const AlbumParse parse = ParseAlbumText(records + row.trailer);
         ASSERT_EQ(parse.refusal, AlbumRefusal::None);
-        ASSERT_EQ(parse.records.size(), 1u);
-        EXPECT_STREQ(parse.records[0].item.szText, "Hello\r\n");
+        ASSERT_EQ(parse.page.Count(), 1);
+        EXPECT_STREQ(parse.page.At(0).szText, "Hello\r\n");
         EXPECT_EQ(parse.extras.nPixelsPerInch, row.want.nPixelsPerInch);
-        EXPECT_EQ(parse.extras.fPageWidthInches, row.want.fPageWidthInches);
-        EXPECT_EQ(parse.extras.fPageHeightInches, row.want.fPageHeightInches);
+        EXPECT_EQ(parse.page.fWidthInches, row.want.fWidthInches);
+        EXPECT_EQ(parse.page.fHeightInches, row.want.fHeightInches);
     }
 }
 

@@ -195,15 +195,12 @@ std::vector<BadInput> Table() {
 
 // What must not change in the open album when a bad input is refused.
 std::string Snapshot(const CZelbrinDoc& doc) {
-    std::vector<AlbumRecord> records;
-    for (int i = 0; i < doc.GetPage().Count(); ++i) {
-        AlbumRecord r;
-        r.item = doc.GetPage().At(i);
-        r.relPath = r.item.szRelPath;
-        r.fullPath = r.item.szPath;
-        records.push_back(r);
+    Page page = doc.GetPage();
+    for (PageItem& item : page.items) {
+        item.recordRelLine = item.szRelPath;
+        item.recordFullLine = item.szPath;
     }
-    return FormatAlbumText(records) + "|" + doc.GetAlbumPath() + "|" + doc.GetTitle() + "|" +
+    return FormatAlbumText(page) + "|" + doc.GetAlbumPath() + "|" + doc.GetTitle() + "|" +
            std::to_string(doc.IsAlbumModified()) + "|" +
            std::to_string(doc.GetPage().templateSlots.nCount);
 }
@@ -216,16 +213,18 @@ TEST(BadInputs, EachGetsItsOutcomeAndTheOpenAlbumStays) {
     TempDir dir;
     MakeJpeg(dir.File("a.jpg"), 64, 48);
     // The album open in the editor: a picture and a text item.
-    AlbumRecord picture, text;
-    picture.item.nKind = ITEM_PICTURE;
-    picture.item.rcPlace = RECT{10, 20, 74, 68};
-    picture.item.rcSource = RECT{0, 0, 32, 24};
-    picture.relPath = picture.fullPath = "a.jpg";
-    text.item.nKind = ITEM_TEXT;
-    text.item.rcPlace = RECT{5, 100, 205, 140};
-    CopyToField(text.item.szText, "Holiday");
-    CopyToField(text.item.szFontName, "Arial");
-    WriteFileBytes(dir.File("open.alb"), FormatAlbumText({picture, text}));
+    Page open;
+    PageItem picture{}, text{};
+    picture.nKind = ITEM_PICTURE;
+    picture.rcPlace = RECT{10, 20, 74, 68};
+    picture.rcSource = RECT{0, 0, 32, 24};
+    picture.recordRelLine = picture.recordFullLine = "a.jpg";
+    text.nKind = ITEM_TEXT;
+    text.rcPlace = RECT{5, 100, 205, 140};
+    CopyToField(text.szText, "Holiday");
+    CopyToField(text.szFontName, "Arial");
+    open.items = {picture, text};
+    WriteFileBytes(dir.File("open.alb"), FormatAlbumText(open));
     WriteFileBytes(dir.File("bad.alb"), "4\r\n3\r\n");
 
     const auto table = Table();

@@ -101,15 +101,12 @@ protected:
     };
     Page Now() {
         View().SelectTopItem();
-        std::vector<AlbumRecord> records;
-        for (int i = 0; i < Doc().GetPage().Count(); ++i) {
-            AlbumRecord r;
-            r.item = Doc().GetPage().At(i);
-            r.relPath = std::to_string(r.item.nId);
-            r.fullPath = r.item.szPath;
-            records.push_back(r);
+        ::Page page = Doc().GetPage();
+        for (PageItem& item : page.items) {
+            item.recordRelLine = std::to_string(item.nId);
+            item.recordFullLine = item.szPath;
         }
-        std::string album = FormatAlbumText(records);
+        std::string album = FormatAlbumText(page);
         for (int s = 0; s < Doc().GetPage().templateSlots.nCount; ++s) {
             const TemplateSlot& slot = Doc().GetPage().templateSlots.list[s];
             album += FormatC("slot %g %g %g %g %d\n", slot.fCenterX, slot.fCenterY, slot.fWidth,
