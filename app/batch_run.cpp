@@ -75,7 +75,7 @@ bool NameMissingAndSoftPictures(const CZelbrinDoc& doc, int nPixelsPerInch, bool
 }
 
 // --print, then --print-pdf; false after a job that failed (said on stderr).
-bool PrintAsAsked(CZelbrinDoc& doc, const HeadlessPage& page, const CommandLine& cl) {
+bool PrintAsAsked(CZelbrinDoc& doc, const PageMetrics& page, const CommandLine& cl) {
     for (const bool toPdf : {false, true}) {
         if (toPdf ? cl.printPdfPath.empty() : !cl.print)
             continue;
@@ -99,7 +99,7 @@ int RunBatch(const CommandLine& cl) {
     // else the printer's.
     const AlbumParse recorded = RecordedPage(cl.album);
     const int ppi = cl.ppi ? cl.ppi : recorded.extras.nPixelsPerInch;
-    const HeadlessPage page = MeasureHeadlessPage(
+    const PageMetrics page = MeasureHeadlessPage(
         ppi ? ppi : kBatchPixelsPerInch, recorded.page.fWidthInches, recorded.page.fHeightInches);
     CHeadlessView view(page);
     CZelbrinDoc doc;
@@ -109,7 +109,8 @@ int RunBatch(const CommandLine& cl) {
 
     // A bad export size stops the run before anything is written.
     int width = 0, height = 0;
-    const int cw = page.nClientWidth, ch = page.nClientHeight;
+    const SIZE extent = PageExtentOf(page);
+    const int cw = extent.cx, ch = extent.cy;
     if (!cl.exportPath.empty()) {
         std::string error;
         if (!ResolveExportSize(cw, ch, cl.width, cl.height, width, height, error)) {

@@ -116,8 +116,10 @@ void CMainFrame::ModifyFrameStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
 
 void CMainFrame::changeEvent(QEvent* e) {
     CFrameWnd::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_pPageView)
-        m_pPageView->OnActivateView(TRUE, m_pPageView, nullptr);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_pPageView) {
+        CView* view = m_pPageView;
+        view->OnActivateView(TRUE, view, nullptr);
+    }
 }
 
 bool CMainFrame::IsDocumentModified() const {

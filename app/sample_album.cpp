@@ -124,7 +124,7 @@ bool MakeSampleAlbum(const std::string& folder, std::string& error) {
     }
 
     // Laid out on this screen's page by the editor's own rules, without a window.
-    const HeadlessPage page = MeasureHeadlessPage(0);
+    const PageMetrics page = MeasureHeadlessPage(0);
     CHeadlessView view(page);
     CZelbrinDoc doc;
     doc.SetAlbumView(&view);

@@ -73,7 +73,7 @@ BOOL CZelbrinApp::InitInstance() {
     if (!m_pTemplate->OpenDocumentFile(nullptr))
         return FALSE;
     CZelbrinDoc* doc = GetDocument();
-    CZelbrinView* view = GetView();
+    CView* view = GetView();
     CMainFrame* frame = GetMainFrame();
     m_pShell = std::make_unique<CDocumentShellQt>(frame);
     doc->SetShell(m_pShell.get());

@@ -141,7 +141,7 @@ struct EditorPage {
     EditorPage() {
         doc.OnNewDocument();
         view.AttachDocument(&doc);
-        view.OnInitialUpdate();
+        static_cast<CView&>(view).OnInitialUpdate();
         view.show();
         exposed = QTest::qWaitForWindowExposed(&view);
     }
@@ -159,7 +159,7 @@ int MemoryChild(const std::string& what, const std::string& dir) {
     page.Settle();
     if (what == "print") {
         std::string error, notes;
-        PrintAlbumWithoutWindow(page.doc, MeasureHeadlessPage(page.view.m_nPixelsPerInch),
+        PrintAlbumWithoutWindow(page.doc, MeasureHeadlessPage(page.view.Metrics().nPixelsPerInch),
                                 dir + "/photos.pdf", error, notes);
     }
     std::printf("%ld\n", PeakKiB());
@@ -339,7 +339,7 @@ int main(int argc, char** argv) {
     EditorPage page;
     page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
     int clientHeight = 0, client = 0;
-    page.view.GetClientExtent(clientHeight, client);
+    static_cast<CAlbumView&>(page.view).GetClientExtent(clientHeight, client);
     const std::string exported = dir + "/export.jpg";
     const double exportTime = MedianSeconds(runs, [&] {
         ExportPageToJpeg(page.doc.GetPage(), page.doc.GetAlbumPath(), client, 3000, 3000, exported);

@@ -77,7 +77,7 @@ struct BenchPage {
     explicit BenchPage(bool show) {
         doc.OnNewDocument();
         view.AttachDocument(&doc);
-        view.OnInitialUpdate();
+        static_cast<CView&>(view).OnInitialUpdate();
         if (show) {
             view.show();
             shown = QTest::qWaitForWindowExposed(&view);

@@ -119,9 +119,8 @@ BOOL CZelbrinDoc::OnNewDocument() {
     DeleteAllItems();
     ClearSlotsUsed();
     // A new page lies on the view's paper.
-    m_page.fWidthInches = m_page.fHeightInches = 0.0f;
-    if (m_pView)
-        m_pView->GetPageInches(m_page.fWidthInches, m_page.fHeightInches);
+    m_page.fWidthInches = ViewMetrics().fWidthInches;
+    m_page.fHeightInches = ViewMetrics().fHeightInches;
     ClearHistory();
     m_openedExtras = AlbumExtras{};
     m_fileStamp = FileStamp{};

@@ -4,6 +4,7 @@
 
 #include "formats/album_format.h"
 #include "document/album_paths.h"
+#include "document/album_view.h"
 #include "document/page_history.h"
 #include "document/page_item.h"
 #include "platform/win/document.h"
@@ -249,6 +250,8 @@ private:
     void ConvertPlacesToView(int nAlbumPixelsPerInch);
     // A slot whose rectangle holds the centre of a picture counts as used.
     void MarkSlotsHoldingPictures();
+    // The view's page; nothing known without a view.
+    PageMetrics ViewMetrics() const { return m_pView ? m_pView->GetPageMetrics() : PageMetrics{}; }
     // What the album records of the view's page when it is written.
     AlbumExtras ExtrasOfView() const;
     // Decodes files (one per item, empty for none) and puts each picture into

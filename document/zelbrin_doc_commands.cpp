@@ -96,9 +96,7 @@ void CZelbrinDoc::SettleOpenedPage() {
     ClearSlotsUsed();
     MarkSlotsHoldingPictures();
     // Saved on another paper or orientation: what no longer fits can be pulled in.
-    float w = 0.0f, h = 0.0f;
-    if (m_pView)
-        m_pView->GetPageInches(w, h);
+    const float w = ViewMetrics().fWidthInches, h = ViewMetrics().fHeightInches;
     const bool otherPaper = PageInchesDiffer(m_page, w, h);
     // From here on the page lies on the view's paper.
     m_page.fWidthInches = w;

@@ -180,8 +180,8 @@ void CZelbrinDoc::FillInPictures(const std::vector<std::string>& files,
 Page CZelbrinDoc::PageForFile() const {
     const std::string albumForRel = ToFilePath(AbsolutePath(m_szAlbumPath));
     Page page = m_page;
-    if (m_pView)
-        m_pView->GetPageInches(page.fWidthInches, page.fHeightInches);
+    page.fWidthInches = ViewMetrics().fWidthInches;
+    page.fHeightInches = ViewMetrics().fHeightInches;
     for (PageItem& item : page.items) {
         // A picture that could not be had is written back as it was read;
         // the others' path lines are computed afresh at every write, so that

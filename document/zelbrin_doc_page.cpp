@@ -40,7 +40,7 @@ std::string ItemName(const PageItem& item) {
 } // namespace
 
 void CZelbrinDoc::ConvertPlacesToView(int nAlbumPixelsPerInch) {
-    const int viewPpi = m_pView ? m_pView->GetPixelsPerInch() : 0;
+    const int viewPpi = ViewMetrics().nPixelsPerInch;
     if (nAlbumPixelsPerInch <= 0 || viewPpi <= 0 || viewPpi == nAlbumPixelsPerInch)
         return;
     const double ratio = static_cast<double>(viewPpi) / nAlbumPixelsPerInch;
@@ -73,8 +73,7 @@ AlbumExtras CZelbrinDoc::ExtrasOfView() const {
     AlbumExtras extras;
     // What a newer version recorded goes back as it came.
     extras.unknownLines = m_openedExtras.unknownLines;
-    if (m_pView)
-        extras.nPixelsPerInch = m_pView->GetPixelsPerInch();
+    extras.nPixelsPerInch = ViewMetrics().nPixelsPerInch;
     return extras;
 }
 

@@ -51,14 +51,14 @@ bool CheckPageInput(const std::uint8_t* data, std::size_t size, const std::strin
 
     void* prevContext = nullptr;
     MessageBoxHandler prev = SetMessageBoxHandler(&Silent, nullptr, &prevContext);
-    static const HeadlessPage page = MeasureHeadlessPage(kPixelsPerInch);
+    static const PageMetrics page = MeasureHeadlessPage(kPixelsPerInch);
     CHeadlessView view(page);
     CZelbrinDoc doc;
     doc.SetAlbumView(&view);
     doc.OnNewDocument();
     bool ok = true;
     if (doc.OpenAlbumByPath(album.c_str(), false)) {
-        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), page.nClientWidth, width, height,
+        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), PageExtentOf(page).cx, width, height,
                          folder + "/page.jpg");
         std::string error, notes;
         if (!PrintAlbumWithoutWindow(doc, page, folder + "/page.pdf", error, notes)) {

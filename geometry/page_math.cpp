@@ -11,17 +11,17 @@ int ComputePixelsPerInch(int vertRes, float pageHeightInches) {
     return static_cast<int>(static_cast<float>(vertRes - 130) / pageHeightInches);
 }
 
-bool PageFromPrinter(int horzRes, int vertRes, int dpi, PageGeometry& page) {
-    if (dpi <= 0)
+bool PageFromPrinter(const PrintableArea& area, PageMetrics& page) {
+    if (area.nDpi <= 0)
         return false;
-    page.nPrinterDpi = dpi;
-    page.fWidthInches = static_cast<float>(horzRes) / static_cast<float>(dpi);
-    page.fHeightInches = static_cast<float>(vertRes) / static_cast<float>(dpi);
+    page.nPrinterDpi = area.nDpi;
+    page.fWidthInches = static_cast<float>(area.nWidthDots) / static_cast<float>(area.nDpi);
+    page.fHeightInches = static_cast<float>(area.nHeightDots) / static_cast<float>(area.nDpi);
     return true;
 }
 
-SIZE ClientExtentOf(const PageGeometry& page, int nPixelsPerInch) {
-    const float ppi = static_cast<float>(nPixelsPerInch);
+SIZE PageExtentOf(const PageMetrics& page) {
+    const float ppi = static_cast<float>(page.nPixelsPerInch);
     return SIZE{static_cast<LONG>(ppi * page.fWidthInches),
                 static_cast<LONG>(ppi * page.fHeightInches)};
 }

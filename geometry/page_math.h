@@ -8,19 +8,40 @@
 // for the frame, menu, bars and task bar).
 int ComputePixelsPerInch(int vertRes, float pageHeightInches);
 
-// The page: the printer's printable area in inches, and at the view's pixels
-// per inch the client area that shows it. The window and the page without a
-// window both take it from here.
-struct PageGeometry {
+// The printer's printable area: its dots across and down, and its dots per
+// inch across.
+struct PrintableArea {
+    int nWidthDots = 0;
+    int nHeightDots = 0;
+    int nDpi = 0;
+};
+
+// The album page as a view lays it out: its size in inches (the printable
+// area's, or as an album recorded it), the printer's resolution, and the
+// view's pixels per inch, the unit of every item's place. The window and the
+// page without a window both take it from here; 0 where not known.
+struct PageMetrics {
     int nPrinterDpi = 0;
     float fWidthInches = 0.0f;
     float fHeightInches = 0.0f;
+    int nPixelsPerInch = 0;
 };
-// From a printable area of horzRes x vertRes dots at dpi (both sides divided
-// by the horizontal resolution); false, nothing known, when dpi is not positive.
-bool PageFromPrinter(int horzRes, int vertRes, int dpi, PageGeometry& page);
-// The client area at nPixelsPerInch: each side truncated.
-SIZE ClientExtentOf(const PageGeometry& page, int nPixelsPerInch);
+// The page's inches and the printer's resolution from a printable area (both
+// sides divided by the resolution across); false, nothing changed, when the
+// resolution is not positive.
+bool PageFromPrinter(const PrintableArea& area, PageMetrics& page);
+// The page in view pixels (each side truncated): the client area that shows it.
+SIZE PageExtentOf(const PageMetrics& page);
+
+// The grid and the snapping switches of a view; a switch is on when it is 1
+// (a stored preference may hold any number).
+struct GridSettings {
+    int bSnapToGrid = 0;
+    int bShowGrid = 0;
+    float fVertSpacing = 1.0f; // inches between horizontal gridlines
+    float fHorizSpacing = 1.0f;
+    int bSnapToTemplate = 0;
+};
 
 struct GridGeometry {
     int stepX = 0; // distance between vertical gridlines, pixels

@@ -11,32 +11,24 @@
 #include <cstdio>
 #include <memory>
 
-HeadlessPage MeasureHeadlessPage(int fixedPpi, float fRecordedWidthInches,
-                                 float fRecordedHeightInches) {
-    HeadlessPage page;
-    PageGeometry geometry;
+PageMetrics MeasureHeadlessPage(int fixedPpi, float fRecordedWidthInches,
+                                float fRecordedHeightInches) {
+    PageMetrics page;
     if (fRecordedWidthInches > 0.0f && fRecordedHeightInches > 0.0f) {
-        geometry.fWidthInches = fRecordedWidthInches;
-        geometry.fHeightInches = fRecordedHeightInches;
+        page.fWidthInches = fRecordedWidthInches;
+        page.fHeightInches = fRecordedHeightInches;
     } else {
         CPrinterDC printer(&AfxGetAppPrinter());
-        PageFromPrinter(printer.GetDeviceCaps(HORZRES), printer.GetDeviceCaps(VERTRES),
-                        printer.GetDeviceCaps(LOGPIXELSX), geometry);
+        PageFromPrinter(PrintableAreaOf(printer), page);
     }
-    page.nPrinterDpi = geometry.nPrinterDpi;
-    page.fWidthInches = geometry.fWidthInches;
-    page.fHeightInches = geometry.fHeightInches;
     CDC screen;
     page.nPixelsPerInch =
         fixedPpi > 0 ? fixedPpi
                      : ComputePixelsPerInch(screen.GetDeviceCaps(VERTRES), page.fHeightInches);
-    const SIZE client = ClientExtentOf(geometry, page.nPixelsPerInch);
-    page.nClientWidth = client.cx;
-    page.nClientHeight = client.cy;
     return page;
 }
 
-bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const HeadlessPage& page,
+bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const PageMetrics& page,
                              const std::string& pdfPath, std::string& error, std::string& notes) {
     QPrinter& app = AfxGetAppPrinter();
     QPrinter* target = &app;

@@ -3,51 +3,41 @@
 #pragma once
 
 #include "document/album_view.h"
+#include "geometry/page_math.h"
 
 #include <string>
 
 class CZelbrinDoc;
 
 // The editor's page without its window: the page in inches (an album's
-// recorded page, else the application printer's), the view's pixels per inch
-// (fixedPpi, or from the screen's height) and the client area those give.
-struct HeadlessPage {
-    int nPrinterDpi = 0;
-    float fWidthInches = 0.0f;
-    float fHeightInches = 0.0f;
-    int nPixelsPerInch = 0;
-    int nClientWidth = 0;
-    int nClientHeight = 0;
-};
-// The printer is asked only when recordedWidth or recordedHeight is not
-// positive (an album that records no page).
-HeadlessPage MeasureHeadlessPage(int fixedPpi, float fRecordedWidthInches = 0.0f,
-                                 float fRecordedHeightInches = 0.0f);
+// recorded page, else the application printer's) and the view's pixels per
+// inch (fixedPpi, or from the screen's height). The printer is asked only
+// when recordedWidth or recordedHeight is not positive (an album that
+// records no page).
+PageMetrics MeasureHeadlessPage(int fixedPpi, float fRecordedWidthInches = 0.0f,
+                                float fRecordedHeightInches = 0.0f);
 
 // The document's view on a headless page: its size places new pictures and
 // fits slots; there is nothing to repaint.
 class CHeadlessView : public CAlbumView {
 public:
-    explicit CHeadlessView(const HeadlessPage& page) : m_page(page) {}
+    explicit CHeadlessView(const PageMetrics& page) : m_page(page) {}
     void SelectTopItem() override {}
     void RedrawPage() override {}
     void GetClientExtent(int& nHeight, int& nWidth) override {
-        nHeight = m_page.nClientHeight;
-        nWidth = m_page.nClientWidth;
+        const SIZE extent = PageExtentOf(m_page);
+        nHeight = extent.cy;
+        nWidth = extent.cx;
     }
-    int GetPixelsPerInch() override { return m_page.nPixelsPerInch; }
-    void GetPageInches(float& fWidth, float& fHeight) override {
-        fWidth = m_page.fWidthInches;
-        fHeight = m_page.fHeightInches;
-    }
+    PageMetrics GetPageMetrics() override { return m_page; }
 
 private:
-    HeadlessPage m_page;
+    PageMetrics m_page;
 };
 
 // Prints doc's page on the application printer (pdfPath empty) or into the
 // PDF file pdfPath with the application printer's paper, margins and
 // resolution. False with error set when the job could not be done; notes
 // names the pictures printed at reduced resolution.
-bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const HeadlessPage& page,
+bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const PageMetrics& page,
                              const std::string& pdfPath, std::string& error, std::string& notes);

@@ -218,6 +218,11 @@ bool SmoothPicturesSetting() {
 
 CPageDrawing::CPageDrawing() : m_bSmooth(SmoothPicturesSetting()) {}
 
+PrintableArea PrintableAreaOf(const CDC& printer) {
+    return PrintableArea{printer.GetDeviceCaps(HORZRES), printer.GetDeviceCaps(VERTRES),
+                         printer.GetDeviceCaps(LOGPIXELSX)};
+}
+
 float PrintingScale(int nPrinterDpi, int nPixelsPerInch) {
     return static_cast<float>(nPrinterDpi) / static_cast<float>(nPixelsPerInch);
 }

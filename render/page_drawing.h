@@ -2,6 +2,8 @@
 // behind the screen, the background, export, printing and preview.
 #pragma once
 
+#include "geometry/page_math.h"
+
 #include "document/page_item.h"
 #include "imaging/picture_decoder.h"
 #include "render/scaled_pictures.h"
@@ -100,6 +102,8 @@ bool SmoothPicturesSetting();
 
 // The printing scale: printer dots per inch over view pixels per inch.
 float PrintingScale(int nPrinterDpi, int nPixelsPerInch);
+// The printable area of a printer's DC.
+PrintableArea PrintableAreaOf(const CDC& printer);
 
 // The width a box of boxHeight pixels needs for the widest line of a text
 // item, drawn as the page draws it.

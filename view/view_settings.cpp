@@ -23,8 +23,8 @@ float ReadSpacing(CWinApp& app, const char* entry) {
 
 } // namespace
 
-ViewSettings LoadViewSettings(CWinApp& app) {
-    ViewSettings s;
+GridSettings LoadGridSettings(CWinApp& app) {
+    GridSettings s;
     s.bSnapToGrid = static_cast<int>(app.GetProfileInt("Gridlines", "Enable", 0));
     s.bShowGrid = static_cast<int>(app.GetProfileInt("Gridlines", "Show", 0));
     s.fVertSpacing = ReadSpacing(app, "Vert Spacing");
@@ -33,7 +33,7 @@ ViewSettings LoadViewSettings(CWinApp& app) {
     return s;
 }
 
-void StoreViewSettings(CWinApp& app, const ViewSettings& s) {
+void StoreGridSettings(CWinApp& app, const GridSettings& s) {
     app.WriteProfileInt("Template", "Lock", s.bSnapToTemplate);
     app.WriteProfileInt("Gridlines", "Enable", s.bSnapToGrid);
     app.WriteProfileInt("Gridlines", "Show", s.bShowGrid);

@@ -3,20 +3,14 @@
 // when it is destroyed.
 #pragma once
 
-class CWinApp;
+#include "geometry/page_math.h"
 
-struct ViewSettings {
-    int bSnapToGrid = 0;
-    int bShowGrid = 0;
-    float fVertSpacing = 1.0f;
-    float fHorizSpacing = 1.0f;
-    int bSnapToTemplate = 0;
-};
+class CWinApp;
 
 // Reads "Gridlines"/"Enable", "Show", "Vert Spacing", "Horiz Spacing" and
 // "Template"/"Lock", each with its default when absent. A spacing is text read
 // with the C library's decimal conversion in the C locale (no number gives 0.0).
-ViewSettings LoadViewSettings(CWinApp& app);
+GridSettings LoadGridSettings(CWinApp& app);
 // Writes "Template"/"Lock", "Gridlines"/"Enable" and "Show" as integers, then
 // both spacings as "%2.4f" text in the C locale.
-void StoreViewSettings(CWinApp& app, const ViewSettings& settings);
+void StoreGridSettings(CWinApp& app, const GridSettings& settings);

@@ -24,26 +24,13 @@ CZelbrinView::CZelbrinView(QWidget* parent)
     CPrinterDC printer(&AfxGetAppPrinter());
     LoadPrinterMetrics(&printer);
     // The five preferences kept between runs.
-    if (CWinApp* app = AfxGetApp()) {
-        const ViewSettings s = LoadViewSettings(*app);
-        m_bSnapToGrid = s.bSnapToGrid;
-        m_bShowGrid = s.bShowGrid;
-        m_fVertSpacing = s.fVertSpacing;
-        m_fHorizSpacing = s.fHorizSpacing;
-        m_bSnapToTemplate = s.bSnapToTemplate;
-    }
+    if (CWinApp* app = AfxGetApp())
+        m_grid = LoadGridSettings(*app);
 }
 
 CZelbrinView::~CZelbrinView() {
-    if (CWinApp* app = AfxGetApp()) {
-        ViewSettings s;
-        s.bSnapToGrid = m_bSnapToGrid;
-        s.bShowGrid = m_bShowGrid;
-        s.fVertSpacing = m_fVertSpacing;
-        s.fHorizSpacing = m_fHorizSpacing;
-        s.bSnapToTemplate = m_bSnapToTemplate;
-        StoreViewSettings(*app, s);
-    }
+    if (CWinApp* app = AfxGetApp())
+        StoreGridSettings(*app, m_grid);
     if (CZelbrinDoc* doc = GetDocument(); doc && doc->GetAlbumView() == this)
         doc->SetAlbumView(nullptr);
     if (m_pOffscreenDC)

@@ -25,90 +25,83 @@ public:
     // Shows pDoc and lets it reach this view.
     void AttachDocument(CZelbrinDoc* pDoc);
 
-    // Page geometry.
+    // Page geometry (zelbrin_view_geometry.cpp): the page's inches from the
+    // printer's printable area, the view's pixels per inch from the screen.
     void LoadPrinterMetrics(CDC* pPrinterDC);
-    void OnInitialUpdate() override;
+    const PageMetrics& Metrics() const { return m_metrics; }
+    // Takes other metrics (the frame and the grid follow at the next layout).
+    void SetMetrics(const PageMetrics& metrics) { m_metrics = metrics; }
+    // The frame fits the page again, the grid follows, the page is redrawn.
     void UpdatePageLayout();
-    void GetClientExtent(int& nHeight, int& nWidth) override;
-    int GetPixelsPerInch() override { return m_nPixelsPerInch; }
-    int TextWidth(const PageItem& item, int nBoxHeight) override;
-    void GetPageInches(float& fWidth, float& fHeight) override {
-        fWidth = m_fPageWidthInches;
-        fHeight = m_fPageHeightInches;
-    }
+    // Fixes the pixels per inch for every view made afterwards instead of
+    // deriving it from the screen (0 derives it again).
+    static void SetFixedPixelsPerInch(int ppi);
+    // The grid and the snapping switches; setting them computes the grid's
+    // lines again (the page is not redrawn).
+    const GridSettings& Grid() const { return m_grid; }
+    void SetGrid(const GridSettings& grid);
+    // The gridlines the settings give on this page.
+    const GridGeometry& GridLines() const { return m_gridLines; }
 
-    // Rendering.
-    void OnDraw(CDC* pDC) override;
+    // The document's view (CAlbumView).
+    void RedrawPage() override;
+    void SelectTopItem() override;
+
+    // Rendering (zelbrin_view_render.cpp).
     // The page's item drawing, shared with export and printing.
     void DrawPageItem(PageItem item, CDC* pDC, float fScale);
     CPageDrawing& PageDrawing() { return m_drawing; }
-    void DrawGridlines(CDC* pDC);
-    void RedrawPage() override;
+    // Item nIndex becomes the selection, brought to the top and floating;
+    // the background is drawn again without it.
     void SelectItem(int nIndex);
-    void SelectTopItem() override;
     void DrawSelectionFrame();
     void RepaintFloatingItem(PageItem item, CDC* pDC);
     // Whether item nIndex is drawn into the background (not floating).
     bool IsItemDrawn(int nIndex) const;
-    void OnPaint() override;
-    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
-
-    // Mouse editing: select, move, size from a corner, crop at an edge, edit
-    // a text by double-click; the pointer shows what a press would do.
-    void OnLButtonDown(UINT nFlags, POINT point) override;
-    void OnMouseMove(UINT nFlags, POINT point) override;
-    void OnLButtonUp(UINT nFlags, POINT point) override;
-    void OnLButtonDblClk(UINT nFlags, POINT point) override;
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
-    void OnCaptureChanged(CWnd* pWnd) override;
-    // Sets the pointer's shape; 0 when it is the standard arrow.
-    int UpdateCursor();
-
-    // Printing: one sheet at the printer's resolution, pictures at full size.
-    // A print job (not the preview) first names the pictures that print
-    // below the "MinimumPrintPpi" setting and asks whether to go on.
-    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
-    bool ConfirmPrintResolution();
-    // Names the missing pictures whose places will be blank when the page is
-    // printed or exported; true to go on.
-    bool ConfirmBlankPlaces(const char* what);
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
-    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
-    // Fixes the pixels per inch for every view made afterwards instead of
-    // deriving it from the screen (0 derives it again).
-    static void SetFixedPixelsPerInch(int ppi);
-
     // The off-screen background (tests and export read it).
-    CDC* OffscreenDC() const { return m_pOffscreenDC.get(); }
     CBitmap* OffscreenBitmap() const { return m_pOffscreenBitmap.get(); }
 
     // The drag under way (DRAG_NONE between drags) and the edge it crops.
     DragMode CurrentDrag() const { return m_drag.mode; }
     CropEdge CurrentCropEdge() const { return m_drag.edge; }
 
-    std::unique_ptr<CDC> m_pOffscreenDC;
-    std::unique_ptr<CBitmap> m_pOffscreenBitmap;
-
-    // Page metrics, grid and switches.
-    int m_nPrinterDpi = 300;
-    float m_fPageWidthInches = 8.0f;
-    float m_fPageHeightInches = 10.5f;
-    int m_bSnapToGrid = 0;
-    int m_bShowGrid = 0;
-    float m_fVertSpacing = 1.0f;
-    float m_fHorizSpacing = 1.0f;
-    int m_nGridStepY = 0;
-    int m_nGridStepX = 0;
-    int m_nGridLinesX = 0;
-    int m_nGridLinesY = 0;
-    int m_bFirstUpdate = 1;
-    int m_bSnapToTemplate = 0;
-    int m_nPixelsPerInch = 72;
+    // Printing: a print job (not the preview) first names the pictures that
+    // print below the "MinimumPrintPpi" setting and asks whether to go on.
+    bool ConfirmPrintResolution();
+    // Names the missing pictures whose places will be blank when the page is
+    // printed or exported; true to go on.
+    bool ConfirmBlankPlaces(const char* what);
 
 protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What the framework calls through CView and CAlbumView.
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+    void OnPaint() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    PageMetrics GetPageMetrics() override { return m_metrics; }
+    void GetClientExtent(int& nHeight, int& nWidth) override;
+    int TextWidth(const PageItem& item, int nBoxHeight) override;
+    // Mouse editing (zelbrin_view_mouse.cpp): select, move, size from a
+    // corner, crop at an edge, edit a text by double-click; the pointer shows
+    // what a press would do.
+    void OnLButtonDown(UINT nFlags, POINT point) override;
+    void OnMouseMove(UINT nFlags, POINT point) override;
+    void OnLButtonUp(UINT nFlags, POINT point) override;
+    void OnLButtonDblClk(UINT nFlags, POINT point) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    void OnCaptureChanged(CWnd* pWnd) override;
+    // Printing: one sheet at the printer's resolution, pictures at full size.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // Sets the pointer's shape; 0 when it is the standard arrow.
+    int UpdateCursor();
+    void DrawGridlines(CDC* pDC);
+
     // The handlers the message map calls.
     // The status-bar pane: the selected picture's print resolution.
     void OnUpdatePrintResolution(CCmdUI* pCmdUI);
@@ -146,13 +139,17 @@ private:
     void OnSnapToTemplate();
     void OnUpdateSnapToTemplate(CCmdUI* pCmdUI);
 
+    std::unique_ptr<CDC> m_pOffscreenDC;
+    std::unique_ptr<CBitmap> m_pOffscreenBitmap;
+    PageMetrics m_metrics{300, 8.0f, 10.5f, 72};
+    GridSettings m_grid;
+    GridGeometry m_gridLines;
+    bool m_bFirstUpdate = true;
     CPageDrawing m_drawing;
     // The items drawn into the background.
     std::set<ItemId> m_drawnItems;
     // The page's metrics before a print job, put back when the job fails.
-    int m_nJobDpi = 0;
-    float m_fJobWidthInches = 0.0f;
-    float m_fJobHeightInches = 0.0f;
+    PageMetrics m_jobMetrics;
     // Draws, at scale 1 and in array order, the part inside rcClip of every
     // text item that reaches into it: text stays above a floating picture
     // without being drawn over its own image.

@@ -92,34 +92,34 @@ void CZelbrinView::OnUpdateTextUnderline(CCmdUI* pCmdUI) {
 }
 
 void CZelbrinView::OnShowGridlines() {
-    m_bShowGrid = Toggled(m_bShowGrid);
+    m_grid.bShowGrid = Toggled(m_grid.bShowGrid);
     SelectTopItem();
 }
 
 void CZelbrinView::OnUpdateShowGridlines(CCmdUI* pCmdUI) {
-    pCmdUI->SetCheck(m_bShowGrid == 1);
+    pCmdUI->SetCheck(m_grid.bShowGrid == 1);
 }
 
 void CZelbrinView::OnGridlineSpacing() {
     CGridlineDialog dlg(window());
-    dlg.m_fHorizSpacing = m_fHorizSpacing;
-    dlg.m_fVertSpacing = m_fVertSpacing;
+    dlg.m_fHorizSpacing = m_grid.fHorizSpacing;
+    dlg.m_fVertSpacing = m_grid.fVertSpacing;
     if (dlg.DoModal() != IDOK)
         return;
-    m_fHorizSpacing = dlg.m_fHorizSpacing;
-    m_fVertSpacing = dlg.m_fVertSpacing;
+    m_grid.fHorizSpacing = dlg.m_fHorizSpacing;
+    m_grid.fVertSpacing = dlg.m_fVertSpacing;
     UpdatePageLayout();
     SelectTopItem();
 }
 
 void CZelbrinView::OnSnapToGrid() {
-    m_bSnapToGrid = Toggled(m_bSnapToGrid);
+    m_grid.bSnapToGrid = Toggled(m_grid.bSnapToGrid);
     SelectTopItem();
 }
 
 void CZelbrinView::OnUpdateSnapToGrid(CCmdUI* pCmdUI) {
-    pCmdUI->SetCheck(m_bSnapToGrid == 1);
-    pCmdUI->Enable(m_bShowGrid == 1);
+    pCmdUI->SetCheck(m_grid.bSnapToGrid == 1);
+    pCmdUI->Enable(m_grid.bShowGrid == 1);
 }
 
 void CZelbrinView::OnSendToBack() {
@@ -161,9 +161,9 @@ void CZelbrinView::OnUpdateSendToBack(CCmdUI* pCmdUI) {
 }
 
 void CZelbrinView::OnSnapToTemplate() {
-    m_bSnapToTemplate = Toggled(m_bSnapToTemplate);
+    m_grid.bSnapToTemplate = Toggled(m_grid.bSnapToTemplate);
 }
 
 void CZelbrinView::OnUpdateSnapToTemplate(CCmdUI* pCmdUI) {
-    pCmdUI->SetCheck(m_bSnapToTemplate == 1);
+    pCmdUI->SetCheck(m_grid.bSnapToTemplate == 1);
 }

@@ -30,7 +30,7 @@ void CZelbrinView::OnExportPage() {
         AfxMessageBox(page.Failure(), MB_OK);
         return;
     }
-    page.SetPageWidthInches(m_fPageWidthInches);
+    page.SetPageWidthInches(m_metrics.fWidthInches);
     CZelbrinDoc* doc = GetDocument();
     {
         CWaitCursor wait;

@@ -19,34 +19,33 @@ void CZelbrinView::SetFixedPixelsPerInch(int ppi) {
 }
 
 void CZelbrinView::LoadPrinterMetrics(CDC* pPrinterDC) {
-    PageGeometry page;
-    if (!PageFromPrinter(pPrinterDC->GetDeviceCaps(HORZRES), pPrinterDC->GetDeviceCaps(VERTRES),
-                         pPrinterDC->GetDeviceCaps(LOGPIXELSX), page))
-        return;
-    m_nPrinterDpi = page.nPrinterDpi;
-    m_fPageWidthInches = page.fWidthInches;
-    m_fPageHeightInches = page.fHeightInches;
+    PageFromPrinter(PrintableAreaOf(*pPrinterDC), m_metrics);
+}
+
+void CZelbrinView::SetGrid(const GridSettings& grid) {
+    m_grid = grid;
+    UpdateGridGeometry();
 }
 
 void CZelbrinView::OnInitialUpdate() {
     CView::OnInitialUpdate();
     if (!m_bFirstUpdate)
         return;
-    m_bFirstUpdate = 0;
+    m_bFirstUpdate = false;
 
     CClientDC dc(this);
     const int vertRes = dc.GetDeviceCaps(VERTRES);
     const int horzRes = dc.GetDeviceCaps(HORZRES);
-    m_nPixelsPerInch = s_fixedPixelsPerInch ? s_fixedPixelsPerInch
-                                            : ComputePixelsPerInch(vertRes, m_fPageHeightInches);
+    m_metrics.nPixelsPerInch = s_fixedPixelsPerInch
+                                   ? s_fixedPixelsPerInch
+                                   : ComputePixelsPerInch(vertRes, m_metrics.fHeightInches);
     FitFrameToPage(true, horzRes);
     UpdateGridGeometry();
     EnsureBackground(&dc);
 }
 
 void CZelbrinView::FitFrameToPage(bool centre, int screenWidth) {
-    const SIZE client = ClientExtentOf(
-        PageGeometry{m_nPrinterDpi, m_fPageWidthInches, m_fPageHeightInches}, m_nPixelsPerInch);
+    const SIZE client = PageExtentOf(m_metrics);
     const int w = client.cx, h = client.cy;
     if (CFrameHost* host = AfxGetFrameHost()) {
         const RECT before = host->GetFrameRect();
@@ -79,12 +78,8 @@ void CZelbrinView::GetClientExtent(int& nHeight, int& nWidth) {
 void CZelbrinView::UpdateGridGeometry() {
     int h = 0, w = 0;
     GetClientExtent(h, w);
-    GridGeometry g = ComputeGridGeometry(w, h, m_fHorizSpacing, m_fVertSpacing, m_fPageWidthInches,
-                                         m_fPageHeightInches);
-    m_nGridStepX = g.stepX;
-    m_nGridStepY = g.stepY;
-    m_nGridLinesX = g.linesX;
-    m_nGridLinesY = g.linesY;
+    m_gridLines = ComputeGridGeometry(w, h, m_grid.fHorizSpacing, m_grid.fVertSpacing,
+                                      m_metrics.fWidthInches, m_metrics.fHeightInches);
 }
 
 QSize CZelbrinView::BackgroundSize() const {

@@ -99,11 +99,11 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
         // Only pictures snap to the grid, by the switch alone.
         const MoveLimits limits{W,
                                 H,
-                                m_bSnapToGrid == 1 && sel.nKind == ITEM_PICTURE,
-                                m_nGridStepX,
-                                m_nGridStepY,
-                                m_nGridLinesX,
-                                m_nGridLinesY};
+                                m_grid.bSnapToGrid == 1 && sel.nKind == ITEM_PICTURE,
+                                m_gridLines.stepX,
+                                m_gridLines.stepY,
+                                m_gridLines.linesX,
+                                m_gridLines.linesY};
         sel.rcPlace = MovePlace(SaturatedDifference(point.x, m_drag.offset.x),
                                 SaturatedDifference(point.y, m_drag.offset.y), w, h, limits);
     } else if (IsSizing(m_drag.mode)) {
@@ -134,7 +134,7 @@ void CZelbrinView::OnLButtonUp(UINT, POINT point) {
         return;
     }
     bool snapped = false;
-    if (doc->GetSelectedIndex() >= 0 && m_bSnapToTemplate == 1 && mode == DRAG_MOVE) {
+    if (doc->GetSelectedIndex() >= 0 && m_grid.bSnapToTemplate == 1 && mode == DRAG_MOVE) {
         // A moved picture drops into the template slot under the pointer, or
         // goes back where the drag began.
         const int n = doc->GetSelectedIndex();

@@ -47,7 +47,7 @@ bool CZelbrinView::ConfirmPrintResolution() {
                                                                   kDefaultMinimumPrintPpi))
                             : kDefaultMinimumPrintPpi;
     const std::vector<SoftPicture> soft =
-        doc ? PicturesPrintingBelow(doc->GetPage(), m_nPixelsPerInch, minimum)
+        doc ? PicturesPrintingBelow(doc->GetPage(), m_metrics.nPixelsPerInch, minimum)
             : std::vector<SoftPicture>{};
     if (soft.empty())
         return true;
@@ -67,15 +67,13 @@ bool CZelbrinView::ConfirmPrintResolution() {
 void CZelbrinView::OnUpdatePrintResolution(CCmdUI* pCmdUI) {
     const CZelbrinDoc* doc = GetDocument();
     const int ppi = doc && doc->GetSelectedIndex() >= 0 && !IsPlaceholder(doc->GetSelectedItem())
-                        ? PrintPixelsPerInch(doc->GetSelectedItem(), m_nPixelsPerInch)
+                        ? PrintPixelsPerInch(doc->GetSelectedItem(), m_metrics.nPixelsPerInch)
                         : 0;
     pCmdUI->SetText(ppi > 0 ? std::to_string(ppi) + " ppi" : std::string(), std::string());
 }
 
 void CZelbrinView::OnBeginPrinting(CDC* pDC, CPrintInfo*) {
-    m_nJobDpi = m_nPrinterDpi;
-    m_fJobWidthInches = m_fPageWidthInches;
-    m_fJobHeightInches = m_fPageHeightInches;
+    m_jobMetrics = m_metrics;
     m_drawing.TakeReducedPictures();
     LoadPrinterMetrics(pDC);
     if (CFrameHost* host = AfxGetFrameHost())
@@ -89,9 +87,7 @@ void CZelbrinView::OnEndPrinting(CDC*, CPrintInfo* pInfo) {
     if (pInfo && (pInfo->m_bFailed || pInfo->m_bCancelled)) {
         // A job that did not print leaves the page as it was, and says
         // nothing of how its pictures would have printed.
-        m_nPrinterDpi = m_nJobDpi;
-        m_fPageWidthInches = m_fJobWidthInches;
-        m_fPageHeightInches = m_fJobHeightInches;
+        m_metrics = m_jobMetrics;
     } else if (pInfo && !pInfo->m_bPreview && !reduced.empty()) {
         std::string text = "These pictures could not be read again from their files and were "
                            "printed at reduced resolution:";
@@ -105,12 +101,12 @@ void CZelbrinView::OnEndPrinting(CDC*, CPrintInfo* pInfo) {
 void CZelbrinView::OnFilePrintSetup() {
     if (!RunPrintSetupDialog(&AfxGetAppPrinter(), window()))
         return;
-    const float wasWidth = m_fPageWidthInches, wasHeight = m_fPageHeightInches;
+    const float wasWidth = m_metrics.fWidthInches, wasHeight = m_metrics.fHeightInches;
     CPrinterDC printer(&AfxGetAppPrinter());
     LoadPrinterMetrics(&printer);
     UpdatePageLayout();
     // A smaller page may leave items beyond its edges: they can be pulled in.
     if (CZelbrinDoc* doc = GetDocument();
-        doc && (m_fPageWidthInches < wasWidth || m_fPageHeightInches < wasHeight))
+        doc && (m_metrics.fWidthInches < wasWidth || m_metrics.fHeightInches < wasHeight))
         doc->OfferToPullItemsIn();
 }

@@ -31,12 +31,14 @@ void CZelbrinView::OnDraw(CDC* pDC) {
         // The page from the printer at hand, in the resolution held before.
         const int horz = pDC->GetDeviceCaps(HORZRES);
         const int vert = pDC->GetDeviceCaps(VERTRES);
-        if (m_nPrinterDpi > 0) {
-            m_fPageWidthInches = static_cast<float>(horz) / static_cast<float>(m_nPrinterDpi);
-            m_fPageHeightInches = static_cast<float>(vert) / static_cast<float>(m_nPrinterDpi);
+        if (m_metrics.nPrinterDpi > 0) {
+            m_metrics.fWidthInches =
+                static_cast<float>(horz) / static_cast<float>(m_metrics.nPrinterDpi);
+            m_metrics.fHeightInches =
+                static_cast<float>(vert) / static_cast<float>(m_metrics.nPrinterDpi);
         }
-        m_nPrinterDpi = pDC->GetDeviceCaps(LOGPIXELSX);
-        scale = PrintingScale(m_nPrinterDpi, m_nPixelsPerInch);
+        m_metrics.nPrinterDpi = pDC->GetDeviceCaps(LOGPIXELSX);
+        scale = PrintingScale(m_metrics.nPrinterDpi, m_metrics.nPixelsPerInch);
     } else {
         DrawGridlines(m_pOffscreenDC.get());
         DrawGridlines(pDC);
@@ -71,20 +73,20 @@ bool CZelbrinView::IsItemDrawn(int nIndex) const {
 }
 
 void CZelbrinView::DrawGridlines(CDC* pDC) {
-    if (!m_bShowGrid)
+    if (!m_grid.bShowGrid)
         return;
-    const bool dotted = m_nGridLinesX <= 24 && m_nGridLinesY <= 24;
+    const bool dotted = m_gridLines.linesX <= 24 && m_gridLines.linesY <= 24;
     CPen pen(dotted ? PS_DOT : PS_SOLID, 1, RGB(192, 192, 224));
     CPen* old = pDC->SelectObject(&pen);
     int h = 0, w = 0;
     GetClientExtent(h, w);
-    for (int i = 0; i <= m_nGridLinesY; ++i) {
-        pDC->MoveTo(0, i * m_nGridStepY);
-        pDC->LineTo(w, i * m_nGridStepY);
+    for (int i = 0; i <= m_gridLines.linesY; ++i) {
+        pDC->MoveTo(0, i * m_gridLines.stepY);
+        pDC->LineTo(w, i * m_gridLines.stepY);
     }
-    for (int i = 0; i <= m_nGridLinesX; ++i) {
-        pDC->MoveTo(i * m_nGridStepX, 0);
-        pDC->LineTo(i * m_nGridStepX, h);
+    for (int i = 0; i <= m_gridLines.linesX; ++i) {
+        pDC->MoveTo(i * m_gridLines.stepX, 0);
+        pDC->LineTo(i * m_gridLines.stepX, h);
     }
     pDC->SelectObject(old);
     pen.DeleteObject();

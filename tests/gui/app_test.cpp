@@ -89,18 +89,20 @@ TEST_F(Editor, StartsWithAnUntitledPageAndTheFiveDefaults) {
     EXPECT_EQ(Frame().GetCommandAction(ID_FILE_PRINT)->statusTip().contains("no printer"),
               AfxAppPrinterIsFallback());
     EXPECT_EQ(Doc().GetPage().Count(), 0);
-    EXPECT_EQ(View().m_nPixelsPerInch, ComputePixelsPerInch(768, View().m_fPageHeightInches));
-    EXPECT_EQ(View().m_bShowGrid, 0);
-    EXPECT_EQ(View().m_bSnapToGrid, 0);
-    EXPECT_EQ(View().m_bSnapToTemplate, 0);
-    EXPECT_FLOAT_EQ(View().m_fVertSpacing, 1.0f);
-    EXPECT_FLOAT_EQ(View().m_fHorizSpacing, 1.0f);
+    EXPECT_EQ(View().Metrics().nPixelsPerInch,
+              ComputePixelsPerInch(768, View().Metrics().fHeightInches));
+    EXPECT_EQ(View().Grid().bShowGrid, 0);
+    EXPECT_EQ(View().Grid().bSnapToGrid, 0);
+    EXPECT_EQ(View().Grid().bSnapToTemplate, 0);
+    EXPECT_FLOAT_EQ(View().Grid().fVertSpacing, 1.0f);
+    EXPECT_FLOAT_EQ(View().Grid().fHorizSpacing, 1.0f);
     EXPECT_TRUE(View().PageDrawing().SmoothPictures());
     // The client area is the page.
     int h = 0, w = 0;
-    View().GetClientExtent(h, w);
-    EXPECT_EQ(w, static_cast<int>(View().m_nPixelsPerInch * View().m_fPageWidthInches));
-    EXPECT_EQ(h, static_cast<int>(View().m_nPixelsPerInch * View().m_fPageHeightInches));
+    ClientExtent(View(), h, w);
+    EXPECT_EQ(w, static_cast<int>(View().Metrics().nPixelsPerInch * View().Metrics().fWidthInches));
+    EXPECT_EQ(h,
+              static_cast<int>(View().Metrics().nPixelsPerInch * View().Metrics().fHeightInches));
     Stop();
     QSettings s = Store();
     EXPECT_EQ(s.value("Gridlines/Enable").toInt(), 0);
@@ -122,7 +124,7 @@ TEST_F(Editor, StatusBarShowsTheSelectedPicturesPrintResolution) {
     PageItem item = Doc().GetSelectedItem();
     item.rcPlace = RECT{0, 0, 200, 150}; // 400 x 300 pixels on a place of 200 x 150
     Doc().SetSelectedItem(item);
-    EXPECT_EQ(pane(), std::to_string(2 * View().m_nPixelsPerInch) + " ppi");
+    EXPECT_EQ(pane(), std::to_string(2 * View().Metrics().nPixelsPerInch) + " ppi");
     Doc().AppendItem(TextItem("above", RECT{0, 0, 50, 20}));
     EXPECT_EQ(pane(), "");
 }
@@ -143,9 +145,9 @@ TEST_F(Editor, SpacingsAreReadAndWrittenInTheCLocale) {
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
         << "the de_DE.UTF-8 locale is missing (scripts/deps.sh generates it)";
     ASSERT_TRUE(Start());
-    EXPECT_EQ(View().m_fVertSpacing, 0.3333333f);
-    EXPECT_EQ(View().m_fHorizSpacing, 0.25f);
-    EXPECT_EQ(View().m_bShowGrid, 1);
+    EXPECT_EQ(View().Grid().fVertSpacing, 0.3333333f);
+    EXPECT_EQ(View().Grid().fHorizSpacing, 0.25f);
+    EXPECT_EQ(View().Grid().bShowGrid, 1);
     Stop();
     std::setlocale(LC_ALL, "C");
     QSettings s = Store();
@@ -164,8 +166,8 @@ TEST_F(Editor, OldSettingsAreTakenOverOnce) {
         s.setValue("Gridlines/Vert Spacing", "0.5");
     }
     ASSERT_TRUE(Start());
-    EXPECT_EQ(View().m_bShowGrid, 1);
-    EXPECT_EQ(View().m_fVertSpacing, 0.5f);
+    EXPECT_EQ(View().Grid().bShowGrid, 1);
+    EXPECT_EQ(View().Grid().fVertSpacing, 0.5f);
     RouteCommand(Frame().GetCommandRoute(), ID_SHOW_GRIDLINES);
     Stop();
     EXPECT_TRUE(FileExists(store.File("zelbrin/zelbrin.conf")));
@@ -173,7 +175,7 @@ TEST_F(Editor, OldSettingsAreTakenOverOnce) {
     EXPECT_EQ(QSettings(old, QSettings::IniFormat).value("Gridlines/Show").toInt(), 1);
     // From now on the new file is the one read.
     ASSERT_TRUE(Start());
-    EXPECT_EQ(View().m_bShowGrid, 0);
+    EXPECT_EQ(View().Grid().bShowGrid, 0);
 }
 
 TEST_F(Editor, KeysRunTheCommandsTheirLabelsShow) {
@@ -382,9 +384,9 @@ TEST_F(Editor, ExportInTheWindowEqualsTheExportWithoutDialogs) {
     ASSERT_TRUE(FileExists(dir.File("window.jpg")));
 
     int h = 0, w = 0;
-    View().GetClientExtent(h, w);
+    ClientExtent(View(), h, w);
     ASSERT_TRUE(ExportPageToJpeg(Doc().GetPage(), Doc().GetAlbumPath(), w, w, h,
-                                 dir.File("direct.jpg"), View().m_fPageWidthInches));
+                                 dir.File("direct.jpg"), View().Metrics().fWidthInches));
     EXPECT_EQ(ReadFileBytes(dir.File("window.jpg")), ReadFileBytes(dir.File("direct.jpg")));
 }
 
@@ -495,7 +497,7 @@ TEST_F(Editor, RecoveryKeepsWhatItCannotOpenAndOffersOnlyUnsavedWork) {
     EXPECT_TRUE(FileExists(folder + "/2-2.alb"));
     EXPECT_FALSE(FileExists(folder + "/1-1.alb.lock"));
     int h = 0, w = 0;
-    View().GetClientExtent(h, w);
+    ClientExtent(View(), h, w);
     Stop();
     fs::remove(folder + "/2-2.alb");
 

@@ -248,7 +248,7 @@ TEST(BadInputs, EachGetsItsOutcomeAndTheOpenAlbumStays) {
                 s.clear();
                 s.setValue(row.key, QString::fromStdString(row.bytes));
             }
-            const ViewSettings v = LoadViewSettings(app);
+            const GridSettings v = LoadGridSettings(app);
             const std::string key = row.key;
             const double got = key == "Gridlines/Enable"         ? v.bSnapToGrid
                                : key == "Gridlines/Show"         ? v.bShowGrid

@@ -28,7 +28,7 @@ struct EditorPage {
         view.AttachDocument(&doc);
         doc.OnNewDocument();
         CZelbrinView::SetFixedPixelsPerInch(50);
-        view.OnInitialUpdate();
+        static_cast<CView&>(view).OnInitialUpdate();
         CZelbrinView::SetFixedPixelsPerInch(0);
     }
     CZelbrinDoc doc;
@@ -156,10 +156,10 @@ TEST(CommandLineRun, ExportsWhatTheEditorWouldAndFailsClearly) {
         ASSERT_TRUE(doc.SetAlbumPath(dir.File("page.alb").c_str()));
         ASSERT_TRUE(doc.WriteAlbumFile());
         int h = 0, w = 0;
-        view.GetClientExtent(h, w);
+        ClientExtent(view, h, w);
         ASSERT_TRUE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), w, 300,
                                      static_cast<int>(300 / (float(w) / h)), dir.File("inside.jpg"),
-                                     view.m_fPageWidthInches));
+                                     view.Metrics().fWidthInches));
     }
 
     QString err;
@@ -230,9 +230,9 @@ TEST(CommandLineRun, BuildsAPageFromATemplateAsTheEditorDoes) {
         ASSERT_TRUE(doc.WriteTemplateFile(dir.File("editor.zbt").c_str()));
         ASSERT_TRUE(doc.SaveAlbumAs(dir.File("editor.alb")));
         int h = 0, w = 0;
-        view.GetClientExtent(h, w);
+        ClientExtent(view, h, w);
         ASSERT_TRUE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), w, w, h,
-                                     dir.File("editor.jpg"), view.m_fPageWidthInches));
+                                     dir.File("editor.jpg"), view.Metrics().fWidthInches));
     }
 
     // Relative names, taken from the working folder.

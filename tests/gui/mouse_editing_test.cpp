@@ -40,7 +40,7 @@ protected:
         shell = std::make_unique<CDocumentShellQt>(view.get());
         doc.SetShell(shell.get());
         SetPrinter(2400, 3150, 300); // an 8 x 10.5 inch page
-        view->OnInitialUpdate();
+        static_cast<CView&>(*view).OnInitialUpdate();
         view->setFixedSize(view->size()); // a top-level window keeps the page's size
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -141,7 +141,7 @@ TEST_F(MouseEditing, EveryStateOfADragEndsAsAFullRepaintShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(c.pPlace, c.pSource);
-        view->m_bSnapToGrid = c.snap;
+        SetGridField(*view, &GridSettings::bSnapToGrid, static_cast<int>(c.snap));
         if (c.first.x >= 0)
             Click(c.first);
         ASSERT_FALSE(doc.IsAlbumModified()); // a click changes nothing
@@ -196,7 +196,7 @@ TEST_F(MouseEditing, AMovedPictureSnapsIntoATemplateSlotOnRelease) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build(kP, kWhole);
-        view->m_bSnapToTemplate = c.snap;
+        SetGridField(*view, &GridSettings::bSnapToTemplate, static_cast<int>(c.snap));
         Press(c.press);
         Move(c.release);
         Release(c.release);
@@ -302,7 +302,7 @@ TEST_F(MouseEditing, LosingTheCaptureEndsTheDragWhereItStood) {
 TEST_F(MouseEditing, AFullRepaintDuringADragLeavesNoTrail) {
     // The window is activated (and the page redrawn) after the press reached it.
     Press({200, 175});
-    view->OnActivateView(TRUE, view.get(), nullptr);
+    static_cast<CView&>(*view).OnActivateView(TRUE, view.get(), nullptr);
     Move({250, 300});
     EXPECT_EQ(doc.GetSelectedItem().rcPlace, (RECT{150, 225, 350, 375}));
     ExpectFullRepaint("after the step");
@@ -356,7 +356,7 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
         EXPECT_EQ(t->bItalic, 0);
         if (c.widened) {
             int h = 0, w = 0;
-            view->GetClientExtent(h, w);
+            ClientExtent(*view, h, w);
             EXPECT_EQ(t->rcPlace.right, w);
             EXPECT_GT(t->rcPlace.right - t->rcPlace.left, 200);
             EXPECT_EQ(t->rcPlace.bottom - t->rcPlace.top, 60);

@@ -36,8 +36,8 @@ class Export : public ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
-        view->OnInitialUpdate();
-        view->GetClientExtent(ch, cw);
+        static_cast<CView&>(*view).OnInitialUpdate();
+        ClientExtent(*view, ch, cw);
     }
     std::vector<unsigned char> Render(int w, int h, float scale, CPageExport& page) {
         CClientDC dc(view.get());
@@ -58,7 +58,7 @@ TEST_F(Export, AtClientSizeItEqualsThePageWithoutGridOrSelection) {
     doc.AppendItem(text);
     doc.AppendItem(Solid(80, 60, 200, 30, 30, RECT{10, 10, 250, 190}));
     doc.AppendItem(Solid(40, 40, 30, 160, 30, RECT{200, 250, 300, 350}));
-    view->m_bShowGrid = 0;
+    SetGridField(*view, &GridSettings::bShowGrid, 0);
     view->RedrawPage();
     const QImage& bg = view->OffscreenBitmap()->Image();
 

@@ -9,6 +9,7 @@
 #include "platform/qt/gdi.h"
 #include "support/painter_dc.h"
 #include "support/test_support.h"
+#include "support/view_fixture.h"
 #include "geometry/page_math.h"
 #include "view/zelbrin_view.h"
 
@@ -122,7 +123,7 @@ protected:
         view->LoadPrinterMetrics(&printer);
     }
     void Start() {
-        view->OnInitialUpdate();
+        static_cast<CView&>(*view).OnInitialUpdate();
         QCoreApplication::processEvents();
     }
     const QImage& Window() { return view->Surface(); }
@@ -133,24 +134,23 @@ protected:
 };
 
 TEST_F(PageView, GeometryFromPrinterAndScreen) {
-    EXPECT_FLOAT_EQ(view->m_fPageWidthInches, 8.0f);
-    EXPECT_FLOAT_EQ(view->m_fPageHeightInches, 10.5f);
-    EXPECT_EQ(view->m_nPrinterDpi, 300);
-    EXPECT_EQ(view->m_nPixelsPerInch, 72);
+    EXPECT_FLOAT_EQ(view->Metrics().fWidthInches, 8.0f);
+    EXPECT_FLOAT_EQ(view->Metrics().fHeightInches, 10.5f);
+    EXPECT_EQ(view->Metrics().nPrinterDpi, 300);
+    EXPECT_EQ(view->Metrics().nPixelsPerInch, 72);
     FakeFrame frame(view);
     AfxSetFrameHost(&frame);
     Start();
-    EXPECT_EQ(view->m_nPixelsPerInch, 60);
+    EXPECT_EQ(view->Metrics().nPixelsPerInch, 60);
     int h = 0, w = 0;
-    view->GetClientExtent(h, w);
+    ClientExtent(*view, h, w);
     EXPECT_EQ(w, 480);
     EXPECT_EQ(h, 630);
     EXPECT_EQ(frame.m_rect, (RECT{267, 2, 757, 732})); // 490 x 730, centred
-    EXPECT_EQ(view->m_nGridStepX, 60);
-    EXPECT_EQ(view->m_nGridStepY, 60);
-    EXPECT_EQ(view->m_nGridLinesX, 8);
-    EXPECT_EQ(view->m_nGridLinesY, 10);
-    EXPECT_EQ(view->m_bFirstUpdate, 0);
+    EXPECT_EQ(view->GridLines().stepX, 60);
+    EXPECT_EQ(view->GridLines().stepY, 60);
+    EXPECT_EQ(view->GridLines().linesX, 8);
+    EXPECT_EQ(view->GridLines().linesY, 10);
     // The background holds at least 1200 x 1200.
     EXPECT_GE(view->OffscreenBitmap()->Width(), 1200);
     EXPECT_GE(view->OffscreenBitmap()->Height(), 1200);
@@ -159,29 +159,29 @@ TEST_F(PageView, GeometryFromPrinterAndScreen) {
     frame.MoveFrameTo(300, 40);
     SetPrinter(3150, 2400, 300, 300);
     view->UpdatePageLayout();
-    EXPECT_EQ(view->m_nPixelsPerInch, 60);
+    EXPECT_EQ(view->Metrics().nPixelsPerInch, 60);
     EXPECT_EQ(frame.m_rect, (RECT{300, 40, 940, 620})); // 640 x 580
-    view->GetClientExtent(h, w);
+    ClientExtent(*view, h, w);
     EXPECT_EQ(w, 630);
     EXPECT_EQ(h, 480);
 
     // A second initial update changes nothing.
     SetScreenMetricsOverride(1600, 1200);
-    view->OnInitialUpdate();
-    EXPECT_EQ(view->m_nPixelsPerInch, 60);
+    static_cast<CView&>(*view).OnInitialUpdate();
+    EXPECT_EQ(view->Metrics().nPixelsPerInch, 60);
 }
 
 TEST_F(PageView, PrinterWithNonSquarePixelsDividesByItsHorizontalResolution) {
     SetPrinter(2400, 6300, 300, 600);
-    EXPECT_FLOAT_EQ(view->m_fPageHeightInches, 21.0f);
-    EXPECT_FLOAT_EQ(view->m_fPageWidthInches, 8.0f);
+    EXPECT_FLOAT_EQ(view->Metrics().fHeightInches, 21.0f);
+    EXPECT_FLOAT_EQ(view->Metrics().fWidthInches, 8.0f);
 }
 
 TEST_F(PageView, FixedPixelsPerInch) {
     CZelbrinView::SetFixedPixelsPerInch(50);
     Start();
     CZelbrinView::SetFixedPixelsPerInch(0);
-    EXPECT_EQ(view->m_nPixelsPerInch, 50);
+    EXPECT_EQ(view->Metrics().nPixelsPerInch, 50);
     EXPECT_EQ(view->width(), 400);
     EXPECT_EQ(view->height(), 525);
 }
@@ -218,11 +218,16 @@ TEST_F(PageView, TextLiesAbovePicturesEverywhere) {
 
 TEST_F(PageView, GridlinesDottedUpTo24AndSolidFrom25) {
     Start();
-    view->m_bShowGrid = 1;
-    view->m_nGridStepX = 20;
-    view->m_nGridStepY = 26;
-    view->m_nGridLinesX = 24;
-    view->m_nGridLinesY = 24;
+    // Spacings of 20 and 26 pixels on the 480 x 630 page: 24 lines each way.
+    GridSettings spacing = view->Grid();
+    spacing.bShowGrid = 1;
+    spacing.fHorizSpacing = 20.5f / 60;
+    spacing.fVertSpacing = 26.5f / 60;
+    view->SetGrid(spacing);
+    ASSERT_EQ(view->GridLines().stepX, 20);
+    ASSERT_EQ(view->GridLines().stepY, 26);
+    ASSERT_EQ(view->GridLines().linesX, 24);
+    ASSERT_EQ(view->GridLines().linesY, 24);
     view->RedrawPage();
     const QRgb grid = 0xC0C0E0;
     auto rowCount = [&](const QImage& img, int y) {
@@ -237,14 +242,17 @@ TEST_F(PageView, GridlinesDottedUpTo24AndSolidFrom25) {
     EXPECT_LT(dotted, 400);
     EXPECT_EQ(rowCount(Window(), 26), dotted);
 
-    view->m_nGridLinesY = 25;
+    // Spacings of 25 pixels down: 25 lines.
+    spacing.fVertSpacing = 25.5f / 60;
+    view->SetGrid(spacing);
+    ASSERT_EQ(view->GridLines().linesY, 25);
     view->RedrawPage();
-    EXPECT_EQ(rowCount(Background(), 26), 480);
-    EXPECT_EQ(rowCount(Window(), 26), 480);
+    EXPECT_EQ(rowCount(Background(), 25), 480);
+    EXPECT_EQ(rowCount(Window(), 25), 480);
 
-    view->m_bShowGrid = 0;
+    SetGridField(*view, &GridSettings::bShowGrid, 0);
     view->RedrawPage();
-    EXPECT_EQ(rowCount(Background(), 26), 0);
+    EXPECT_EQ(rowCount(Background(), 25), 0);
 }
 
 TEST(PageMath, TextHeightsScalesAndSources) {
@@ -358,7 +366,7 @@ TEST_F(PageView, BackgroundFailuresAreReported) {
     CZelbrinView second;
     second.AttachDocument(&doc);
     CBitmap::FailNextCreate();
-    second.OnInitialUpdate();
+    static_cast<CView&>(second).OnInitialUpdate();
     EXPECT_EQ(boxes.texts().back(), "Failed to create offscreen bitmap");
     view->AttachDocument(&doc);
 }
@@ -479,8 +487,8 @@ TEST_F(PageView, PrinterRereadsPicturesAtFullSize) {
 
 TEST_F(PageView, PrintingScalesByPrinterResolutionAndDrawsNoGrid) {
     Start();
-    view->m_bShowGrid = 1;
-    ASSERT_EQ(view->m_nPixelsPerInch, 60); // 600 dpi: scale 10.0
+    SetGridField(*view, &GridSettings::bShowGrid, 1);
+    ASSERT_EQ(view->Metrics().nPixelsPerInch, 60); // 600 dpi: scale 10.0
     const struct {
         RECT place, printed;
     } rows[] = {{{12, 30, 57, 91}, {120, 300, 570, 910}},
@@ -491,8 +499,10 @@ TEST_F(PageView, PrintingScalesByPrinterResolutionAndDrawsNoGrid) {
         QImage page(1200, 1000, QImage::Format_RGB32);
         CImagePrinterDC printer(&page, 600, 600);
         printer.SetDeviceCaps(4800, 6300, 600, 600);
-        view->m_nPrinterDpi = 600;
-        view->OnDraw(&printer);
+        PageMetrics metrics = view->Metrics();
+        metrics.nPrinterDpi = 600;
+        view->SetMetrics(metrics);
+        static_cast<CView&>(*view).OnDraw(&printer);
         const RECT& r = row.printed;
         EXPECT_EQ(At(page, r.left, r.top), 0xFF0000u);
         EXPECT_EQ(At(page, r.left - 1, r.top), 0xFFFFFFu);
@@ -501,8 +511,8 @@ TEST_F(PageView, PrintingScalesByPrinterResolutionAndDrawsNoGrid) {
         EXPECT_EQ(At(page, r.right - 1, r.bottom), 0xFFFFFFu);
         EXPECT_EQ(At(page, 0, 0), 0xFFFFFFu); // no gridline at 0
     }
-    EXPECT_FLOAT_EQ(view->m_fPageWidthInches, 8.0f);
-    EXPECT_FLOAT_EQ(view->m_fPageHeightInches, 10.5f);
+    EXPECT_FLOAT_EQ(view->Metrics().fWidthInches, 8.0f);
+    EXPECT_FLOAT_EQ(view->Metrics().fHeightInches, 10.5f);
 }
 
 } // namespace

@@ -40,14 +40,14 @@ protected:
 };
 
 TEST_F(SettingsStore, FirstRunGivesTheDefaultsAndStoresThem) {
-    ViewSettings s = LoadViewSettings(app);
+    GridSettings s = LoadGridSettings(app);
     EXPECT_EQ(s.bSnapToGrid, 0);
     EXPECT_EQ(s.bShowGrid, 0);
     EXPECT_EQ(s.fVertSpacing, 1.0f);
     EXPECT_EQ(s.fHorizSpacing, 1.0f);
     EXPECT_EQ(s.bSnapToTemplate, 0);
 
-    StoreViewSettings(app, s);
+    StoreGridSettings(app, s);
     EXPECT_EQ(Raw("Gridlines/Enable").toString(), "0");
     EXPECT_EQ(Raw("Gridlines/Show").toString(), "0");
     EXPECT_EQ(Raw("Template/Lock").toString(), "0");
@@ -57,12 +57,12 @@ TEST_F(SettingsStore, FirstRunGivesTheDefaultsAndStoresThem) {
 }
 
 TEST_F(SettingsStore, StoredValuesComeBackInTheirFields) {
-    StoreViewSettings(app, {1, 1, 0.25f, 2.5f, 1});
+    StoreGridSettings(app, {1, 1, 0.25f, 2.5f, 1});
     EXPECT_EQ(Raw("Gridlines/Vert Spacing").toString(), "0.2500");
     EXPECT_EQ(Raw("Gridlines/Horiz Spacing").toString(), "2.5000");
     CWinApp next("Zelbrin");
     next.SetRegistryKey(kOrganisation);
-    ViewSettings s = LoadViewSettings(next);
+    GridSettings s = LoadGridSettings(next);
     EXPECT_EQ(s.bSnapToGrid, 1);
     EXPECT_EQ(s.bShowGrid, 1);
     EXPECT_EQ(s.fVertSpacing, 0.25f);
@@ -73,10 +73,10 @@ TEST_F(SettingsStore, StoredValuesComeBackInTheirFields) {
 TEST_F(SettingsStore, SpacingLoadsAsNearestFloatAndIsWrittenWithFourDecimals) {
     PutRaw("Gridlines/Vert Spacing", "0.3333333");
     PutRaw("Gridlines/Horiz Spacing", "12.34567");
-    ViewSettings s = LoadViewSettings(app);
+    GridSettings s = LoadGridSettings(app);
     EXPECT_EQ(s.fVertSpacing, 0.3333333f);
     EXPECT_EQ(s.fHorizSpacing, 12.34567f);
-    StoreViewSettings(app, s);
+    StoreGridSettings(app, s);
     EXPECT_EQ(Raw("Gridlines/Vert Spacing").toString(), "0.3333");
     EXPECT_EQ(Raw("Gridlines/Horiz Spacing").toString(), "12.3457");
 }
@@ -91,7 +91,7 @@ TEST_F(SettingsStore, SpacingTextCountsOnlyItsLeadingDecimalNumber) {
                 {"3e", 3.0f},     {"1e999", inf},   {"-1e999", -inf}, {".25", 0.25f}};
     for (const auto& row : rows) {
         PutRaw("Gridlines/Vert Spacing", row.text);
-        EXPECT_EQ(LoadViewSettings(app).fVertSpacing, row.spacing) << row.text;
+        EXPECT_EQ(LoadGridSettings(app).fVertSpacing, row.spacing) << row.text;
     }
 }
 
@@ -113,7 +113,7 @@ TEST(GridGeometry, AnySpacingGivesStepsThatFitAnInt) {
 
 TEST_F(SettingsStore, IntegersAreKeptAsStored) {
     PutRaw("Gridlines/Show", 7);
-    EXPECT_EQ(LoadViewSettings(app).bShowGrid, 7);
+    EXPECT_EQ(LoadGridSettings(app).bShowGrid, 7);
 }
 
 // A German user's locale writes "0,5" with printf and stops strtod at '.'.
@@ -137,10 +137,10 @@ TEST_F(SettingsStore, NumberTextsIgnoreTheUsersLocale) {
     if (!de.ok())
         GTEST_SKIP() << "de_DE.UTF-8 locale missing (scripts/deps.sh generates it)";
     PutRaw("Gridlines/Vert Spacing", "0.75");
-    ViewSettings s = LoadViewSettings(app);
+    GridSettings s = LoadGridSettings(app);
     EXPECT_EQ(s.fVertSpacing, 0.75f);
     s.fHorizSpacing = 0.125f;
-    StoreViewSettings(app, s);
+    StoreGridSettings(app, s);
     EXPECT_EQ(Raw("Gridlines/Vert Spacing").toString(), "0.7500");
     EXPECT_EQ(Raw("Gridlines/Horiz Spacing").toString(), "0.1250");
 }

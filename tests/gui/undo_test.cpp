@@ -130,7 +130,7 @@ TEST_F(Undo, EveryStepIsTakenBackAndMadeAgainExactly) {
     const ItemId a = IdOf("a.jpg");
     const auto slotCentre = [&](int s) {
         int h = 0, w = 0;
-        View().GetClientExtent(h, w);
+        ClientExtent(View(), h, w);
         const RECT rc = SlotRect(Doc().GetPage().templateSlots.list[s], w, h);
         return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     };
@@ -159,12 +159,12 @@ TEST_F(Undo, EveryStepIsTakenBackAndMadeAgainExactly) {
              const RECT rc = PlaceOf(a);
              Drag({rc.left, (rc.top + rc.bottom) / 2}, {rc.left + 30, (rc.top + rc.bottom) / 2});
          }},
-        {"Snap to Template", [&] { View().m_bSnapToTemplate = 1; },
+        {"Snap to Template", command(ID_SNAP_TO_TEMPLATE),
          [&] {
              const RECT rc = PlaceOf(a);
              const POINT from{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
              Drag(from, slotCentre(4));
-             View().m_bSnapToTemplate = 0;
+             Frame().OnCommand(ID_SNAP_TO_TEMPLATE);
          }},
         {"Send To Back", {}, command(ID_SEND_TO_BACK)},
         {"Bold", {}, command(ID_TEXT_BOLD)},

@@ -36,7 +36,7 @@ class ViewCommands : public ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
-        view->OnInitialUpdate();
+        static_cast<CView&>(*view).OnInitialUpdate();
         route = {view.get(), &doc};
     }
     void TearDown() override {
@@ -144,12 +144,12 @@ TEST_F(ViewCommands, GridAndSnapSwitches) {
     EXPECT_FALSE(State(ID_SNAP_TO_GRID).m_bEnabled); // gridlines hidden
     EXPECT_FALSE(Run(ID_SNAP_TO_GRID));
     EXPECT_TRUE(Run(ID_SHOW_GRIDLINES));
-    EXPECT_EQ(view->m_bShowGrid, 1);
+    EXPECT_EQ(view->Grid().bShowGrid, 1);
     EXPECT_EQ(State(ID_SHOW_GRIDLINES).m_nCheck, 1);
     // The line at the top of the page is drawn now.
     EXPECT_EQ(view->Surface().pixel(1, 0) & 0xFFFFFF, 0xC0C0E0u);
     EXPECT_TRUE(Run(ID_SNAP_TO_GRID));
-    EXPECT_EQ(view->m_bSnapToGrid, 1);
+    EXPECT_EQ(view->Grid().bSnapToGrid, 1);
     EXPECT_TRUE(Run(ID_SHOW_GRIDLINES));
     CCmdUI snap = State(ID_SNAP_TO_GRID);
     EXPECT_FALSE(snap.m_bEnabled);
@@ -158,18 +158,17 @@ TEST_F(ViewCommands, GridAndSnapSwitches) {
 
     const QImage before = view->Surface().copy();
     EXPECT_TRUE(Run(ID_SNAP_TO_TEMPLATE));
-    EXPECT_EQ(view->m_bSnapToTemplate, 1);
+    EXPECT_EQ(view->Grid().bSnapToTemplate, 1);
     EXPECT_EQ(State(ID_SNAP_TO_TEMPLATE).m_nCheck, 1);
     EXPECT_EQ(view->Surface(), before); // nothing on screen changes
     EXPECT_FALSE(doc.IsAlbumModified());
 }
 
 TEST_F(ViewCommands, GridlineSpacingRefitsThePage) {
-    view->m_nGridStepX = 0; // proves the grid is computed again
     OnNextModal([](QDialog* dlg) { QTest::keyClick(dlg->focusWidget(), Qt::Key_Return); });
     EXPECT_TRUE(Run(ID_GRIDLINE_SPACING));
-    EXPECT_GT(view->m_nGridStepX, 0);
-    EXPECT_FLOAT_EQ(view->m_fHorizSpacing, 1.0f);
+    EXPECT_GT(view->GridLines().stepX, 0);
+    EXPECT_FLOAT_EQ(view->Grid().fHorizSpacing, 1.0f);
 
     OnNextModal([](QDialog* dlg) {
         QWidget* edit = dlg->focusWidget();
@@ -177,10 +176,10 @@ TEST_F(ViewCommands, GridlineSpacingRefitsThePage) {
         QTest::keyClicks(edit, "0.5");
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    const int before = view->m_nGridStepX;
+    const int before = view->GridLines().stepX;
     EXPECT_TRUE(Run(ID_GRIDLINE_SPACING));
-    EXPECT_FLOAT_EQ(view->m_fHorizSpacing, 0.5f);
-    EXPECT_EQ(view->m_nGridStepX, before / 2);
+    EXPECT_FLOAT_EQ(view->Grid().fHorizSpacing, 0.5f);
+    EXPECT_EQ(view->GridLines().stepX, before / 2);
 }
 
 } // namespace
@@ -189,7 +188,7 @@ TEST_F(ViewCommands, GridlineSpacingRefitsThePage) {
 // keeps the picture on the page, as a drag does.
 TEST_F(ViewCommands, RotateIsForPicturesWithPixelsAndStaysOnThePage) {
     int h = 0, w = 0;
-    view->GetClientExtent(h, w);
+    ClientExtent(*view, h, w);
     PageItem placeholder = Picture(RECT{0, 0, 40, 40});
     placeholder.pPixels.reset();
     const struct {

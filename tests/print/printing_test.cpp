@@ -211,9 +211,9 @@ public:
     // The client area is the page at the view's pixels per inch.
     void ExpectPageLayout() {
         int h = 0, w = 0;
-        View().GetClientExtent(h, w);
-        EXPECT_EQ(w, static_cast<int>(kPpi * View().m_fPageWidthInches));
-        EXPECT_EQ(h, static_cast<int>(kPpi * View().m_fPageHeightInches));
+        ClientExtent(View(), h, w);
+        EXPECT_EQ(w, static_cast<int>(kPpi * View().Metrics().fWidthInches));
+        EXPECT_EQ(h, static_cast<int>(kPpi * View().Metrics().fHeightInches));
     }
     Paper PaperOf(const QPrinter& printer) {
         const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -366,7 +366,7 @@ TEST_F(Printing, RefusedJobIsReportedAndChangesNothing) {
     std::vector<RECT> places;
     for (int i = 0; i < app->GetDocument()->GetPage().Count(); ++i)
         places.push_back(app->GetDocument()->GetPage().At(i).rcPlace);
-    const float w = View().m_fPageWidthInches, h = View().m_fPageHeightInches;
+    const float w = View().Metrics().fWidthInches, h = View().Metrics().fHeightInches;
     const QSize size = Frame().size();
     MessageBoxRecorder boxes;
     ASSERT_TRUE(Frame().OnCommand(ID_FILE_PRINT_DIRECT));
@@ -376,8 +376,8 @@ TEST_F(Printing, RefusedJobIsReportedAndChangesNothing) {
     EXPECT_NE(boxes.texts()[0].find("not accepting"), std::string::npos);
     for (int i = 0; i < app->GetDocument()->GetPage().Count(); ++i)
         EXPECT_EQ(app->GetDocument()->GetPage().At(i).rcPlace, places[static_cast<std::size_t>(i)]);
-    EXPECT_FLOAT_EQ(View().m_fPageWidthInches, w);
-    EXPECT_FLOAT_EQ(View().m_fPageHeightInches, h);
+    EXPECT_FLOAT_EQ(View().Metrics().fWidthInches, w);
+    EXPECT_FLOAT_EQ(View().Metrics().fHeightInches, h);
     EXPECT_FALSE(Resizable());
     EXPECT_EQ(Frame().size(), size);
 
@@ -558,15 +558,15 @@ TEST_F(Printing, OnlyAPrintedJobTellsOfReducedResolution) {
         MessageBoxRecorder boxes;
         CPrinterDC dc(&printer);
         CPrintInfo info;
-        View().OnBeginPrinting(&dc, &info);
+        static_cast<CView&>(View()).OnBeginPrinting(&dc, &info);
         ASSERT_GE(dc.StartDoc("job"), 0);
         dc.StartPage();
-        View().OnDraw(&dc);
+        static_cast<CView&>(View()).OnDraw(&dc);
         dc.EndPage();
         dc.EndDoc();
         info.m_bCancelled = std::string(ending) == "cancelled";
         info.m_bFailed = std::string(ending) == "failed";
-        View().OnEndPrinting(&dc, &info);
+        static_cast<CView&>(View()).OnEndPrinting(&dc, &info);
         ASSERT_EQ(boxes.texts().size(), std::string(ending) == "printed" ? 1u : 0u);
         if (!boxes.texts().empty()) {
             EXPECT_NE(boxes.texts()[0].find("gone.jpg"), std::string::npos);
@@ -579,7 +579,7 @@ TEST_F(Printing, OnlyAPrintedJobTellsOfReducedResolution) {
 // item now below the page's edge is offered to be pulled in.
 TEST_F(Printing, LandscapeInPrintSetupTurnsThePage) {
     Start(MakeAlbum());
-    const float w = View().m_fPageWidthInches, h = View().m_fPageHeightInches;
+    const float w = View().Metrics().fWidthInches, h = View().Metrics().fHeightInches;
     ASSERT_LT(w, h);
     const int frameWidth = Frame().width();
     CZelbrinDoc& doc = *app->GetDocument();
@@ -602,9 +602,9 @@ TEST_F(Printing, LandscapeInPrintSetupTurnsThePage) {
     ASSERT_TRUE(Frame().OnCommand(ID_FILE_PRINT_SETUP));
     EXPECT_EQ(AfxGetAppPrinter().printerName(), "ZelbrinTestRefusing");
     EXPECT_EQ(AfxGetAppPrinter().pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_NEAR(View().m_fPageWidthInches, h, 0.01);
-    EXPECT_NEAR(View().m_fPageHeightInches, w, 0.01);
-    EXPECT_EQ(View().m_nPixelsPerInch, kPpi);
+    EXPECT_NEAR(View().Metrics().fWidthInches, h, 0.01);
+    EXPECT_NEAR(View().Metrics().fHeightInches, w, 0.01);
+    EXPECT_EQ(View().Metrics().nPixelsPerInch, kPpi);
     EXPECT_GT(Frame().width(), frameWidth);
     EXPECT_EQ(doc.GetPage().At(0).rcPlace, place);
     ExpectPageLayout();

@@ -23,11 +23,7 @@ public:
         h = height;
         w = width;
     }
-    int GetPixelsPerInch() override { return ppi; }
-    void GetPageInches(float& w, float& h) override {
-        w = widthInches;
-        h = heightInches;
-    }
+    PageMetrics GetPageMetrics() override { return {0, widthInches, heightInches, ppi}; }
     // Text is measured as a fixed width per byte of its text.
     int TextWidth(const PageItem& item, int) override {
         return static_cast<int>(std::strlen(item.szText)) * textWidthPerByte;

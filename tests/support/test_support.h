@@ -2,6 +2,8 @@
 // pictures made on the fly.
 #pragma once
 
+#include "document/album_view.h"
+
 #include "platform/win/wintypes.h"
 
 #include <functional>
@@ -101,3 +103,8 @@ std::vector<std::string> FilesIn(const std::string& folder);
 
 // Runs f with stderr going into a file in dir; returns what was written.
 std::string CaptureStderr(const TempDir& dir, const std::function<void()>& f);
+
+// The page's extent in pixels as the document asks its view for it.
+inline void ClientExtent(CAlbumView& view, int& h, int& w) {
+    view.GetClientExtent(h, w);
+}

@@ -12,6 +12,13 @@
 
 #include <memory>
 
+// Changes one of a view's grid settings.
+template <class T> void SetGridField(CZelbrinView& view, T GridSettings::*field, T value) {
+    GridSettings grid = view.Grid();
+    grid.*field = value;
+    view.SetGrid(grid);
+}
+
 class ViewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
