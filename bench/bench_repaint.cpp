@@ -99,12 +99,14 @@ Figures Measure(int others) {
     constexpr int kSteps = 200;
     PageItem item = doc.GetSelectedItem();
     auto t0 = Clock::now();
+    doc.BeginDrag("Move");
     for (int s = 0; s < kSteps; ++s) {
         item.rcPlace = RECT{20 + s % 50, 20 + s % 30, 420 + s % 50, 320 + s % 30};
-        doc.SetSelectedItem(item);
+        doc.DragSelectedTo(item);
         CClientDC dc(&view);
         view.RepaintFloatingItem(item, &dc);
     }
+    doc.EndDrag(false);
     auto t1 = Clock::now();
     constexpr int kSelects = 10;
     for (int s = 0; s < kSelects; ++s)

@@ -12,6 +12,25 @@ SlotsState DefaultSlots() {
     return result;
 }
 
+void Page::MoveToTop(int nIndex) {
+    if (nIndex < 0 || nIndex >= Count())
+        return;
+    const auto it = items.begin() + nIndex;
+    std::rotate(it, it + 1, items.end());
+}
+
+void Page::MoveToBottom(int nIndex) {
+    if (nIndex < 0 || nIndex >= Count())
+        return;
+    const auto it = items.begin() + nIndex;
+    std::rotate(items.begin(), it, it + 1);
+}
+
+void Page::Remove(int nIndex) {
+    if (nIndex >= 0 && nIndex < Count())
+        items.erase(items.begin() + nIndex);
+}
+
 int Page::IndexOf(ItemId id) const {
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].nId == id)
@@ -30,7 +49,8 @@ std::vector<int> Page::DrawingOrder() const {
 }
 
 bool Page::HasPlaceholders() const {
-    return std::any_of(items.begin(), items.end(), [](const PageItem& i) { return IsPlaceholder(i); });
+    return std::any_of(items.begin(), items.end(),
+                       [](const PageItem& i) { return IsPlaceholder(i); });
 }
 
 int Page::ItemUnder(POINT pt) const {

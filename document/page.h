@@ -34,6 +34,12 @@ struct Page {
     std::vector<int> DrawingOrder() const;
     // Whether some picture has no pixels (its file is missing).
     bool HasPlaceholders() const;
+    // The array's order is the z-order: an item moves to its end (the top)
+    // or its start, the others keeping their order; an index out of range
+    // changes nothing.
+    void MoveToTop(int nIndex);
+    void MoveToBottom(int nIndex);
+    void Remove(int nIndex);
     // The item under pt: the last picture that holds it, overridden by the
     // last text item that holds it; -1 when none does.
     int ItemUnder(POINT pt) const;

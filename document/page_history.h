@@ -53,6 +53,9 @@ public:
     // The step Undo or Redo would take; null when there is none.
     const PageStep* NextUndo() const;
     const PageStep* NextRedo() const;
+    // Their names; empty when there is none.
+    std::string UndoName() const { return NextUndo() ? NextUndo()->name : std::string(); }
+    std::string RedoName() const { return NextRedo() ? NextRedo()->name : std::string(); }
     // Takes the step back, or makes it again; null when there is none.
     const PageStep* Undo();
     const PageStep* Redo();

@@ -43,23 +43,24 @@ void CZelbrinDoc::BringToTop(ItemId id) {
 }
 
 void CZelbrinDoc::SetItem(int nIndex, const PageItem& item) {
-    if (ValidIndex(nIndex))
-        m_page.items[static_cast<std::size_t>(nIndex)] = item;
+    if (!ValidIndex(nIndex))
+        return;
+    // The item keeps who it is, whatever the record says.
+    PageItem& slot = m_page.items[static_cast<std::size_t>(nIndex)];
+    const ItemId id = slot.nId;
+    slot = item;
+    slot.nId = id;
 }
 
 void CZelbrinDoc::MoveItemToTop(int nIndex) {
-    if (!ValidIndex(nIndex))
-        return;
-    auto it = m_page.items.begin() + nIndex;
-    std::rotate(it, it + 1, m_page.items.end());
+    m_page.MoveToTop(nIndex);
 }
 
 void CZelbrinDoc::MoveItemToBottom(int nIndex) {
     if (!ValidIndex(nIndex))
         return;
     const bool selected = nIndex == GetSelectedIndex();
-    auto it = m_page.items.begin() + nIndex;
-    std::rotate(m_page.items.begin(), it, it + 1);
+    m_page.MoveToBottom(nIndex);
     if (selected)
         SelectTopOfPage();
 }
@@ -68,7 +69,7 @@ void CZelbrinDoc::RemoveItem(int nIndex) {
     if (!ValidIndex(nIndex))
         return;
     const ItemId id = m_page.At(nIndex).nId;
-    m_page.items.erase(m_page.items.begin() + nIndex);
+    m_page.Remove(nIndex);
     if (std::erase(m_selection, id) > 0 && m_selection.empty())
         SelectTopOfPage();
 }

@@ -40,12 +40,6 @@ public:
 
     // The page the document holds; its items' indices are 0-based.
     const Page& GetPage() const { return m_page; }
-    // Replaces item nIndex's record (nothing when nIndex is not valid).
-    void SetItem(int nIndex, const PageItem& item);
-    // The array's order is the z-order: these move an item to its start or
-    // remove it, and keep the selection on the page.
-    void MoveItemToBottom(int nIndex);
-    void RemoveItem(int nIndex);
 
     // The selection: the selected items by identity, the primary last; empty
     // when nothing is selected. An item entering the page becomes the
@@ -56,8 +50,6 @@ public:
     int GetSelectedIndex() const;
     // A copy of the primary selected item; an empty record when none.
     PageItem GetSelectedItem() const;
-    // Replaces the primary selected item's record (nothing when none).
-    void SetSelectedItem(const PageItem& item);
     // Selects the item with identity id alone (nothing when it is not on the page).
     void Select(ItemId id);
     void SelectNothing() { m_selection.clear(); }
@@ -110,9 +102,6 @@ public:
     // asks to save first; on success the album counts as having a file.
     // *pKept tells whether the user chose to keep the page (nothing was read).
     BOOL OpenAlbumByPath(const char* path, bool bAskToSave, bool* pKept = nullptr);
-    // Save and Save As; TRUE when the album was written.
-    BOOL DoSave();
-    BOOL DoSaveAs();
     // Save As to a path chosen already: the album takes the path and its title.
     BOOL SaveAlbumAs(const std::string& path);
     // Inserts the pictures as Open Image does, then selects the last one; the
@@ -128,36 +117,20 @@ public:
     // under way).
     bool Undo();
     bool Redo();
-    // The names of the steps Undo and Redo would take; empty when none.
-    std::string UndoName() const;
-    std::string RedoName() const;
-    std::size_t HistorySize() const { return m_history.Size(); }
+    // The steps, and the names of those Undo and Redo would take.
+    const CPageHistory& History() const { return m_history; }
 
-    // The commands on the selected item, each one step.
-    void DeleteSelectedItem();
-    void SendSelectedToBack();
-    // Turns the selected picture a quarter turn clockwise (1) or anticlockwise
-    // (-1) about its place's centre: its pixels, crop and orientation turn, its
-    // place swaps its sides. One step, "Rotate Right" or "Rotate Left".
-    BOOL RotateSelected(int quarterTurns);
-    // Find Missing Pictures: each placeholder looks for its file by name near
-    // the album's folder, then asks the user for the rest ("Locate %s"); a
-    // located file's folder is searched for the others too. One step; the
-    // number of pictures found.
-    int FindMissingPictures();
     // The page as an album's text with the album's own path recorded: what a
     // recovery copy holds.
     std::string RecoveryText() const;
     // Opens a recovery copy as the page of the album it was made from,
     // modified. FALSE when it cannot be read.
     BOOL OpenRecoveryCopy(const char* path);
-    void ToggleSelectedTextStyle(int PageItem::*field, const char* name);
     // Also makes cr the colour of new texts.
     void SetSelectedTextColor(COLORREF cr);
     // The style a new text item takes: the last chosen in the Edit Text Item
     // dialog and with Text Color (preferences, not part of the page).
     const TextDefaults& GetTextDefaults() const { return m_textDefaults; }
-    void SetTextDefaults(const TextDefaults& defaults) { m_textDefaults = defaults; }
     // The Edit Text Item dialog on text item nIndex; FALSE when cancelled.
     BOOL EditTextItem(int nIndex);
     // A drag of the selected item: BeginDrag at the press (name "Move",
@@ -199,13 +172,40 @@ private:
     // Empties the page (pictures are freed once nothing else holds them).
     void DeleteAllItems();
     void ClearSlotsUsed();
+    // Replaces item nIndex's record (nothing when nIndex is not valid).
+    void SetItem(int nIndex, const PageItem& item);
+    // Replaces the primary selected item's record (nothing when none).
+    void SetSelectedItem(const PageItem& item);
+    // The array's order is the z-order: these move an item to its end or
+    // start, or remove it, and keep the selection on the page.
     void MoveItemToTop(int nIndex);
+    void MoveItemToBottom(int nIndex);
+    void RemoveItem(int nIndex);
 
     int m_bFirstNew = 1;
     char m_szAlbumPath[MAX_PATH_FIELD] = {};
     int m_bHasFile = 0;
     int m_bAlbumModified = 0;
-    // The handlers the message map calls.
+    // The handlers the message map calls. The commands on the selected item
+    // (Delete, Send To Back, Rotate Left and Right, Bold, Italic, Underline)
+    // are one step each.
+    void OnDeleteObject();
+    void OnSendToBack();
+    void OnFindMissingPictures();
+    void OnUpdateFindMissingPictures(CCmdUI* pCmdUI);
+    void OnRotateLeft();
+    void OnRotateRight();
+    void OnTextBold();
+    void OnTextItalic();
+    void OnTextUnderline();
+    void OnUpdateTextBold(CCmdUI* pCmdUI);
+    void OnUpdateTextItalic(CCmdUI* pCmdUI);
+    void OnUpdateTextUnderline(CCmdUI* pCmdUI);
+    // Enabled while a picture with pixels is selected (Rotate Left and Right).
+    void OnUpdateRotate(CCmdUI* pCmdUI);
+    // Enabled while a picture is selected (Send To Back).
+    void OnUpdateSendToBack(CCmdUI* pCmdUI);
+    void UpdateTextStyle(CCmdUI* pCmdUI, int PageItem::*field);
     void OnFileOpenAlbum();
     void OnFileOpenImage();
     void OnFileSave();
@@ -221,6 +221,23 @@ private:
     void OnTemplateLoad();
     void OnTemplateSave();
 
+    void DeleteSelectedItem();
+    void SendSelectedToBack();
+    // Turns the selected picture a quarter turn clockwise (1) or anticlockwise
+    // (-1) about its place's centre: its pixels, crop and orientation turn, its
+    // place swaps its sides. One step, "Rotate Right" or "Rotate Left".
+    BOOL RotateSelected(int quarterTurns);
+    // Find Missing Pictures: each placeholder looks for its file by name near
+    // the album's folder, then asks the user for the rest ("Locate %s"); a
+    // located file's folder is searched for the others too. One step; the
+    // number of pictures found.
+    int FindMissingPictures();
+    // Bold, Italic or Underline of the selected text, turned on or off.
+    void ToggleSelectedTextStyle(int PageItem::*field, const char* name);
+
+    // Save and Save As; TRUE when the album was written.
+    BOOL DoSave();
+    BOOL DoSaveAs();
     // "Save changes to %s?": FALSE when the command that asked must stop
     // (Cancel, or Yes whose save did not complete).
     BOOL AskToSave();

@@ -66,16 +66,6 @@ void CZelbrinDoc::MarkSaved() {
     m_history.MarkSaved();
 }
 
-std::string CZelbrinDoc::UndoName() const {
-    const PageStep* step = m_history.NextUndo();
-    return step ? step->name : std::string();
-}
-
-std::string CZelbrinDoc::RedoName() const {
-    const PageStep* step = m_history.NextRedo();
-    return step ? step->name : std::string();
-}
-
 bool CZelbrinDoc::Undo() {
     return TakeStep(true);
 }
@@ -108,14 +98,14 @@ void CZelbrinDoc::OnEditRedo() {
 }
 
 void CZelbrinDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) {
-    const std::string name = UndoName();
+    const std::string name = m_history.UndoName();
     pCmdUI->Enable(!name.empty() && m_nEditDepth == 0);
     pCmdUI->SetText((name.empty() ? "&Undo" : "&Undo " + name) + kUndoKeys,
                     name.empty() ? "Undo the last action" : "Undo " + name);
 }
 
 void CZelbrinDoc::OnUpdateEditRedo(CCmdUI* pCmdUI) {
-    const std::string name = RedoName();
+    const std::string name = m_history.RedoName();
     pCmdUI->Enable(!name.empty() && m_nEditDepth == 0);
     pCmdUI->SetText((name.empty() ? "&Redo" : "&Redo " + name) + kRedoKeys,
                     name.empty() ? "Redo the previously undone action" : "Redo " + name);
@@ -209,6 +199,71 @@ void CZelbrinDoc::ToggleSelectedTextStyle(int PageItem::*field, const char* name
     item.*field = item.*field == 1 ? 0 : 1;
     SetSelectedItem(item);
     EndEdit();
+    if (m_pView)
+        m_pView->RedrawPage();
+}
+
+// ---- the handlers -----------------------------------------------------------
+
+void CZelbrinDoc::OnDeleteObject() {
+    if (GetSelectedIndex() < 0)
+        return;
+    DeleteSelectedItem();
+    if (m_pView)
+        m_pView->SelectTopItem();
+}
+
+void CZelbrinDoc::OnSendToBack() {
+    if (GetSelectedIndex() < 0 || GetSelectedItem().nKind != ITEM_PICTURE)
+        return;
+    SendSelectedToBack();
+    if (m_pView)
+        m_pView->RedrawPage();
+}
+
+void CZelbrinDoc::OnRotateLeft() {
+    if (RotateSelected(-1) && m_pView)
+        m_pView->RedrawPage();
+}
+
+void CZelbrinDoc::OnRotateRight() {
+    if (RotateSelected(1) && m_pView)
+        m_pView->RedrawPage();
+}
+
+void CZelbrinDoc::OnTextBold() {
+    ToggleSelectedTextStyle(&PageItem::bBold, "Bold");
+}
+void CZelbrinDoc::OnTextItalic() {
+    ToggleSelectedTextStyle(&PageItem::bItalic, "Italic");
+}
+void CZelbrinDoc::OnTextUnderline() {
+    ToggleSelectedTextStyle(&PageItem::bUnderline, "Underline");
+}
+
+void CZelbrinDoc::UpdateTextStyle(CCmdUI* pCmdUI, int PageItem::*field) {
+    const bool text = GetSelectedIndex() >= 0 && GetSelectedItem().nKind == ITEM_TEXT;
+    pCmdUI->Enable(text);
+    if (text)
+        pCmdUI->SetCheck(GetSelectedItem().*field == 1);
+}
+void CZelbrinDoc::OnUpdateTextBold(CCmdUI* pCmdUI) {
+    UpdateTextStyle(pCmdUI, &PageItem::bBold);
+}
+void CZelbrinDoc::OnUpdateTextItalic(CCmdUI* pCmdUI) {
+    UpdateTextStyle(pCmdUI, &PageItem::bItalic);
+}
+void CZelbrinDoc::OnUpdateTextUnderline(CCmdUI* pCmdUI) {
+    UpdateTextStyle(pCmdUI, &PageItem::bUnderline);
+}
+
+void CZelbrinDoc::OnUpdateRotate(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetSelectedIndex() >= 0 && GetSelectedItem().nKind == ITEM_PICTURE &&
+                   GetSelectedItem().pPixels);
+}
+
+void CZelbrinDoc::OnUpdateSendToBack(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(GetSelectedIndex() >= 0 && GetSelectedItem().nKind == ITEM_PICTURE);
 }
 
 void CZelbrinDoc::SetSelectedTextColor(COLORREF cr) {

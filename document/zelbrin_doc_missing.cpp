@@ -6,6 +6,7 @@
 #include "document/fixed_text.h"
 #include "document/placeholders.h"
 #include "document/zelbrin_doc.h"
+#include "platform/win/cmdtarget.h"
 #include "imaging/picture_reader.h"
 
 #include <filesystem>
@@ -77,4 +78,13 @@ int CZelbrinDoc::FindMissingPictures() {
     }
     EndEdit();
     return found;
+}
+
+void CZelbrinDoc::OnFindMissingPictures() {
+    if (FindMissingPictures() > 0 && m_pView)
+        m_pView->RedrawPage();
+}
+
+void CZelbrinDoc::OnUpdateFindMissingPictures(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_page.HasPlaceholders());
 }

@@ -113,29 +113,13 @@ private:
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
 
     // Commands on the selected item and the grid.
-    void OnDeleteObject();
     void OnTextColor();
     void OnUpdateTextColor(CCmdUI* pCmdUI);
-    void OnTextBold();
-    void OnTextItalic();
-    void OnTextUnderline();
-    void OnUpdateTextBold(CCmdUI* pCmdUI);
-    void OnUpdateTextItalic(CCmdUI* pCmdUI);
-    void OnUpdateTextUnderline(CCmdUI* pCmdUI);
     void OnShowGridlines();
     void OnUpdateShowGridlines(CCmdUI* pCmdUI);
     void OnGridlineSpacing();
     void OnSnapToGrid();
     void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
-    void OnSendToBack();
-    // Enabled while a picture with pixels is selected (Rotate Left and Right).
-    void OnUpdateRotate(CCmdUI* pCmdUI);
-    // Enabled while a picture is selected (Send To Back).
-    void OnUpdateSendToBack(CCmdUI* pCmdUI);
-    void OnRotateLeft();
-    void OnRotateRight();
-    void OnFindMissingPictures();
-    void OnUpdateFindMissingPictures(CCmdUI* pCmdUI);
     void OnSnapToTemplate();
     void OnUpdateSnapToTemplate(CCmdUI* pCmdUI);
 
@@ -169,8 +153,6 @@ private:
     Drag m_drag;
     // Starts a drag of the selected item with the mouse captured.
     void StartDrag(DragMode mode);
-    void ToggleTextStyle(int PageItem::*field, const char* name);
-    void UpdateTextStyle(CCmdUI* pCmdUI, int PageItem::*field);
     void UpdateGridGeometry();
     // Sizes the frame (or, without one, the view) so the client area is the page.
     void FitFrameToPage(bool centre, int screenWidth);

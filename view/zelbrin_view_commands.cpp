@@ -1,6 +1,6 @@
-// The view's commands on the selected item (the document's last item) and on
-// the grid and snap switches. The changes to the page are the document's
-// edits (one undo step each); the view asks for what it needs and repaints.
+// The view's commands: Text Color (a dialog and a repaint of the item), and
+// the grid and snap switches. The changes to the page
+// are the document's edits (one undo step each).
 #include "view/zelbrin_view.h"
 
 #include "dialogs/gridline_dialog.h"
@@ -27,14 +27,6 @@ bool SelectedIsText(const CZelbrinDoc* doc) {
 
 } // namespace
 
-void CZelbrinView::OnDeleteObject() {
-    CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetSelectedIndex() < 0)
-        return;
-    doc->DeleteSelectedItem();
-    SelectTopItem();
-}
-
 void CZelbrinView::OnTextColor() {
     CZelbrinDoc* doc = GetDocument();
     if (!SelectedIsText(doc))
@@ -52,43 +44,6 @@ void CZelbrinView::OnTextColor() {
 
 void CZelbrinView::OnUpdateTextColor(CCmdUI* pCmdUI) {
     pCmdUI->Enable(SelectedIsText(GetDocument()));
-}
-
-void CZelbrinView::ToggleTextStyle(int PageItem::*field, const char* name) {
-    CZelbrinDoc* doc = GetDocument();
-    if (!SelectedIsText(doc))
-        return;
-    doc->ToggleSelectedTextStyle(field, name);
-    RedrawPage();
-}
-
-void CZelbrinView::UpdateTextStyle(CCmdUI* pCmdUI, int PageItem::*field) {
-    const CZelbrinDoc* doc = GetDocument();
-    if (!SelectedIsText(doc)) {
-        pCmdUI->Enable(FALSE);
-        return;
-    }
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(doc->GetSelectedItem().*field == 1);
-}
-
-void CZelbrinView::OnTextBold() {
-    ToggleTextStyle(&PageItem::bBold, "Bold");
-}
-void CZelbrinView::OnTextItalic() {
-    ToggleTextStyle(&PageItem::bItalic, "Italic");
-}
-void CZelbrinView::OnTextUnderline() {
-    ToggleTextStyle(&PageItem::bUnderline, "Underline");
-}
-void CZelbrinView::OnUpdateTextBold(CCmdUI* pCmdUI) {
-    UpdateTextStyle(pCmdUI, &PageItem::bBold);
-}
-void CZelbrinView::OnUpdateTextItalic(CCmdUI* pCmdUI) {
-    UpdateTextStyle(pCmdUI, &PageItem::bItalic);
-}
-void CZelbrinView::OnUpdateTextUnderline(CCmdUI* pCmdUI) {
-    UpdateTextStyle(pCmdUI, &PageItem::bUnderline);
 }
 
 void CZelbrinView::OnShowGridlines() {
@@ -120,44 +75,6 @@ void CZelbrinView::OnSnapToGrid() {
 void CZelbrinView::OnUpdateSnapToGrid(CCmdUI* pCmdUI) {
     pCmdUI->SetCheck(m_grid.bSnapToGrid == 1);
     pCmdUI->Enable(m_grid.bShowGrid == 1);
-}
-
-void CZelbrinView::OnSendToBack() {
-    CZelbrinDoc* doc = GetDocument();
-    if (!SelectedIs(doc, ITEM_PICTURE))
-        return;
-    doc->SendSelectedToBack();
-    RedrawPage();
-}
-
-void CZelbrinView::OnRotateLeft() {
-    if (CZelbrinDoc* doc = GetDocument(); doc && doc->RotateSelected(-1))
-        RedrawPage();
-}
-
-void CZelbrinView::OnRotateRight() {
-    if (CZelbrinDoc* doc = GetDocument(); doc && doc->RotateSelected(1))
-        RedrawPage();
-}
-
-void CZelbrinView::OnFindMissingPictures() {
-    if (CZelbrinDoc* doc = GetDocument(); doc && doc->FindMissingPictures() > 0)
-        RedrawPage();
-}
-
-void CZelbrinView::OnUpdateFindMissingPictures(CCmdUI* pCmdUI) {
-    const CZelbrinDoc* doc = GetDocument();
-    pCmdUI->Enable(doc && doc->GetPage().HasPlaceholders());
-}
-
-void CZelbrinView::OnUpdateRotate(CCmdUI* pCmdUI) {
-    const CZelbrinDoc* doc = GetDocument();
-    pCmdUI->Enable(SelectedIs(doc, ITEM_PICTURE) && doc->GetSelectedItem().pPixels);
-}
-
-void CZelbrinView::OnUpdateSendToBack(CCmdUI* pCmdUI) {
-    const CZelbrinDoc* doc = GetDocument();
-    pCmdUI->Enable(SelectedIs(doc, ITEM_PICTURE));
 }
 
 void CZelbrinView::OnSnapToTemplate() {

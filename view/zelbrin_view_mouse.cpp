@@ -143,7 +143,7 @@ void CZelbrinView::OnLButtonUp(UINT, POINT point) {
             snapped = doc->SnapToTemplate(n, m_drag.startPlace, point);
             if (!snapped) {
                 sel.rcPlace = m_drag.startPlace;
-                doc->SetItem(n, sel);
+                doc->DragSelectedTo(sel);
                 SelectTopItem();
             }
         }

@@ -541,6 +541,6 @@ TEST_F(AlbumFile, ThePageShowsItsPlacesFirstAndEachPictureFillsIn) {
     EXPECT_EQ(back.GetPage().At(0).nSrcWidth, 160);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("gone.jpg"), std::string::npos);
-    EXPECT_TRUE(back.UndoName().empty());
+    EXPECT_TRUE(back.History().UndoName().empty());
     EXPECT_EQ(view.selects, 1);
 }

@@ -50,7 +50,7 @@ TEST_F(Commands, PortraitFillsTheSlotHeight) {
 
 TEST_F(Commands, DeletedPicturesKeepTheirSlotUntilFileNew) {
     doc.AddPicture(Land().c_str());
-    doc.RemoveItem(doc.GetSelectedIndex());
+    doc.OnCmdMsg(ID_DELETE_OBJECT, CN_COMMAND, nullptr);
     doc.AddPicture(Land().c_str());
     EXPECT_EQ(doc.GetPage().At(0).rcPlace.left, 245); // slot 1, not slot 0
     MessageBoxRecorder boxes(IDNO);
@@ -154,7 +154,7 @@ TEST_F(Commands, SaveAsksOnceForANameThenWritesWithoutADialog) {
 TEST_F(Commands, OpenDocumentTakesTheAlbumAndItsName) {
     doc.AddPicture(Land().c_str());
     shell.saves.push_back(dir.File("trip.alb"));
-    doc.DoSaveAs();
+    SaveCommand(doc, ID_FILE_SAVE_AS);
     doc.OnNewDocument();
     doc.AddPicture(Port().c_str());
     ASSERT_EQ(doc.GetPage().templateSlots.list[0].bUsed, 1);
@@ -180,7 +180,7 @@ TEST_F(Commands, OpenDocumentTakesTheAlbumAndItsName) {
 TEST_F(Commands, DroppedFiles) {
     doc.AddPicture(Port().c_str());
     shell.saves.push_back(dir.File("b.ALB"));
-    doc.DoSaveAs();
+    SaveCommand(doc, ID_FILE_SAVE_AS);
     doc.OnNewDocument();
 
     fs::copy_file(Land(), dir.File("a.jpg"));
@@ -217,17 +217,13 @@ TEST_F(Commands, DroppedFiles) {
 }
 
 TEST_F(Commands, NewTextItem) {
-    TextDefaults defaults;
-    defaults.bBold = 1;
-    defaults.fontName = "Courier New";
-    doc.SetTextDefaults(defaults);
     shell.texts.push_back(std::nullopt);
     doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
     EXPECT_EQ(doc.GetPage().Count(), 0);
     ASSERT_EQ(shell.shownTexts.size(), 1u);
     EXPECT_EQ(shell.shownTexts[0].text, "some text");
-    EXPECT_EQ(shell.shownTexts[0].bBold, 1);
-    EXPECT_EQ(shell.shownTexts[0].fontName, "Courier New");
+    EXPECT_EQ(shell.shownTexts[0].bBold, 0);
+    EXPECT_EQ(shell.shownTexts[0].fontName, "Arial");
 
     TextItemFields f;
     f.text = "Summer\r\n\r\n1998\r\n";
@@ -249,6 +245,12 @@ TEST_F(Commands, NewTextItem) {
     EXPECT_EQ(doc.GetTextDefaults().bItalic, 1);
     EXPECT_EQ(doc.GetTextDefaults().bBold, 0);
     EXPECT_EQ(view.selects, 1);
+    // The next text starts with the styles chosen last.
+    shell.texts.push_back(std::nullopt);
+    doc.OnCmdMsg(ID_NEW_TEXT_ITEM, CN_COMMAND, nullptr);
+    ASSERT_EQ(shell.shownTexts.size(), 3u);
+    EXPECT_EQ(shell.shownTexts[2].bItalic, 1);
+    EXPECT_EQ(shell.shownTexts[2].fontName, "Times New Roman");
     // A new text item is a change that must not be lost without a question.
     EXPECT_TRUE(doc.IsAlbumModified());
 
@@ -288,7 +290,7 @@ TEST_F(Commands, ANewOrEditedTextGetsABoxWideEnoughForIt) {
     PageItem t = doc.GetSelectedItem();
     t.rcPlace = RECT{400, 10, 470, 45};
     std::strcpy(t.szText, "short");
-    doc.SetSelectedItem(t);
+    ReplaceSelected(doc, t);
     TextItemFields f;
     f.text = "a longer text";
     f.fontName = "Arial";
@@ -314,7 +316,7 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     EXPECT_NE(a.nId, b.nId);
     EXPECT_EQ(b.rcPlace, (RECT{a.rcPlace.left + 10, a.rcPlace.top + 10, a.rcPlace.right + 10,
                                a.rcPlace.bottom + 10}));
-    EXPECT_EQ(doc.UndoName(), "Duplicate");
+    EXPECT_EQ(doc.History().UndoName(), "Duplicate");
 
     // With the file gone the copy still shows the picture, and outlives the original.
     fs::remove(Land());
@@ -322,8 +324,8 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     ASSERT_EQ(doc.GetPage().Count(), 3);
     PageItem c = doc.GetPage().At(2);
     EXPECT_EQ(c.pPixels, b.pPixels);
-    doc.RemoveItem(0);
-    doc.RemoveItem(0);
+    DeleteItem(doc, 0);
+    DeleteItem(doc, 0);
     EXPECT_EQ(doc.GetSelectedItem().pPixels.get()[0], c.pPixels.get()[0]);
 
     // Text items are duplicated with their text.
@@ -345,14 +347,14 @@ TEST_F(Commands, AlbumOpenedByARelativePathIsSavedInPlaceAfterTheWorkingFolderMo
     fs::create_directories(dir.File("albums/pics"));
     fs::create_directories(dir.File("elsewhere"));
     shell.saves.push_back(dir.File("albums/page.alb"));
-    doc.DoSaveAs();
+    SaveCommand(doc, ID_FILE_SAVE_AS);
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     const bool opened = doc.OpenAlbumByPath("albums/page.alb", false);
     fs::current_path(dir.File("elsewhere"));
     fs::copy_file(Land(), dir.File("albums/pics/new.jpg"));
     const bool inserted = doc.AddPicture("../albums/pics/new.jpg");
-    const bool saved = doc.DoSave();
+    const bool saved = SaveCommand(doc);
     fs::current_path(before);
     ASSERT_TRUE(opened && inserted && saved);
 
@@ -407,14 +409,14 @@ TEST_F(Commands, SaveAsksWhenTheFileChangedOnDisk) {
     edit();
     {
         MessageBoxRecorder boxes; // not changed: no question
-        ASSERT_TRUE(doc.DoSave());
+        ASSERT_TRUE(SaveCommand(doc));
         EXPECT_TRUE(boxes.texts().empty());
     }
     edit();
     changeOnDisk("4\r\n0\r\n");
     {
         MessageBoxRecorder boxes(IDNO);
-        EXPECT_FALSE(doc.DoSave());
+        EXPECT_FALSE(SaveCommand(doc));
         ASSERT_EQ(boxes.texts().size(), 1u);
         EXPECT_NE(boxes.texts()[0].find("changed by another program"), std::string::npos);
         EXPECT_EQ(ReadFileBytes(dir.File("page.alb")), "4\r\n0\r\n");
@@ -422,7 +424,7 @@ TEST_F(Commands, SaveAsksWhenTheFileChangedOnDisk) {
     }
     {
         MessageBoxRecorder boxes(IDYES);
-        EXPECT_TRUE(doc.DoSave());
+        EXPECT_TRUE(SaveCommand(doc));
         EXPECT_EQ(boxes.texts().size(), 1u);
         EXPECT_NE(ReadFileBytes(dir.File("page.alb")).find("land.jpg"), std::string::npos);
     }

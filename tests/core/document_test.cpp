@@ -90,26 +90,31 @@ TEST(Document, NewDocumentRedrawsOnlyAfterTheFirstAndClearsState) {
     EXPECT_FALSE(doc.HasFile());
 }
 
-TEST(Document, ReorderingKeepsTheOtherItemsInOrder) {
-    CZelbrinDoc doc;
+TEST(Page, ReorderingKeepsTheOtherItemsInOrder) {
+    Page page;
     for (const char* t : {"a", "b", "c", "d"})
-        doc.AppendItem(Text(t));
-    const auto toTop = [&](int n) { doc.BringToTop(doc.GetPage().At(n).nId); };
-    toTop(3);
-    EXPECT_EQ(Order(doc), "abcd");
-    doc.MoveItemToBottom(0);
-    EXPECT_EQ(Order(doc), "abcd");
-    toTop(1);
-    EXPECT_EQ(Order(doc), "acdb");
-    doc.MoveItemToBottom(2);
-    EXPECT_EQ(Order(doc), "dacb");
-    EXPECT_STREQ(doc.GetSelectedItem().szText, "b");
-    EXPECT_EQ(doc.GetSelectedIndex(), 3);
-    // Out-of-range indices and unknown items change nothing.
-    doc.BringToTop(9999);
-    doc.MoveItemToBottom(-1);
-    doc.RemoveItem(9);
-    EXPECT_EQ(Order(doc), "dacb");
+        page.items.push_back(Text(t));
+    const auto order = [&] {
+        std::string s;
+        for (const PageItem& item : page.items)
+            s += item.szText;
+        return s;
+    };
+    page.MoveToTop(3);
+    EXPECT_EQ(order(), "abcd");
+    page.MoveToBottom(0);
+    EXPECT_EQ(order(), "abcd");
+    page.MoveToTop(1);
+    EXPECT_EQ(order(), "acdb");
+    page.MoveToBottom(2);
+    EXPECT_EQ(order(), "dacb");
+    // Out-of-range indices change nothing.
+    page.MoveToTop(4);
+    page.MoveToBottom(-1);
+    page.Remove(9);
+    EXPECT_EQ(order(), "dacb");
+    page.Remove(1);
+    EXPECT_EQ(order(), "dcb");
 }
 
 TEST(Document, ItemAccessors) {
@@ -124,7 +129,7 @@ TEST(Document, ItemAccessors) {
     EXPECT_EQ(doc.GetTextDefaults().crColor, 0x0000FFu);
     PageItem last = doc.GetSelectedItem();
     last.rcPlace = RECT{1, 2, 3, 4};
-    doc.SetSelectedItem(last);
+    ReplaceSelected(doc, last);
     EXPECT_EQ(doc.GetPage().At(1).rcPlace.bottom, 4);
 }
 
@@ -143,7 +148,7 @@ TEST(Document, SelectionIsHeldByIdentityAndRestoredByUndo) {
     doc.Select(9999); // not on the page: nothing changes
     EXPECT_EQ(doc.GetSelectedIndex(), 0);
     EXPECT_EQ(Order(doc), "abc");
-    doc.DeleteSelectedItem();
+    doc.OnCmdMsg(ID_DELETE_OBJECT, CN_COMMAND, nullptr);
     EXPECT_EQ(Order(doc), "bc");
     EXPECT_STREQ(doc.GetSelectedItem().szText, "c");
     ASSERT_TRUE(doc.Undo());
@@ -157,12 +162,12 @@ TEST(Document, SelectionIsHeldByIdentityAndRestoredByUndo) {
     EXPECT_STREQ(doc.GetSelectedItem().szText, "c"); // the z-order alone changed
     doc.SelectNothing();
     EXPECT_EQ(doc.GetSelectedIndex(), -1);
-    const std::size_t steps = doc.HistorySize();
-    doc.DeleteSelectedItem();
+    const std::size_t steps = doc.History().Size();
+    doc.OnCmdMsg(ID_DELETE_OBJECT, CN_COMMAND, nullptr);
     doc.OnCmdMsg(ID_DUPLICATE_OBJECT, CN_COMMAND, nullptr);
-    doc.ToggleSelectedTextStyle(&PageItem::bBold, "Bold");
+    doc.OnCmdMsg(ID_TEXT_BOLD, CN_COMMAND, nullptr);
     EXPECT_EQ(Order(doc), "cb");
-    EXPECT_EQ(doc.HistorySize(), steps);
+    EXPECT_EQ(doc.History().Size(), steps);
 }
 
 TEST(Document, PicturesAreFreedExactlyOnceWhenTheyLeave) {
@@ -173,13 +178,13 @@ TEST(Document, PicturesAreFreedExactlyOnceWhenTheyLeave) {
     doc.AppendItem(Picture(2));
     PageItem copy = doc.GetPage().At(2);
     const unsigned char* second = copy.pPixels.get();
-    doc.RemoveItem(0);
-    doc.RemoveItem(0); // the text item frees nothing
+    DeleteItem(doc, 0);
+    DeleteItem(doc, 0); // the text item frees nothing
     ASSERT_EQ(doc.GetPage().Count(), 1);
     EXPECT_EQ(doc.GetPage().At(0).pPixels.get(), second);
     EXPECT_EQ(second[11], 2);
     doc.AppendItem(Picture(3));
-    doc.RemoveItem(doc.GetSelectedIndex());
+    doc.OnCmdMsg(ID_DELETE_OBJECT, CN_COMMAND, nullptr);
     doc.AppendItem(Picture(4));
     doc.OnNewDocument();
     EXPECT_EQ(doc.GetPage().Count(), 0);

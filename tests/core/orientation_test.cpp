@@ -199,30 +199,30 @@ TEST_F(Turned, QuarterTurnsKeepTheCentreAndUndoEachOther) {
     PageItem item = doc.GetSelectedItem();
     item.rcPlace = RECT{11, 120, 211, 271}; // 200 x 151, an odd centre
     item.rcSource = RECT{10, 5, 150, 120};
-    doc.SetSelectedItem(item);
+    ReplaceSelected(doc, item);
     const PageItem start = doc.GetSelectedItem();
-    ASSERT_TRUE(doc.RotateSelected(1));
+    ASSERT_TRUE(Rotate(doc, 1));
     const PageItem right = doc.GetSelectedItem();
     EXPECT_EQ(right.rcPlace.right - right.rcPlace.left, 151);
     EXPECT_EQ(right.rcPlace.bottom - right.rcPlace.top, 200);
     EXPECT_LE(std::abs((right.rcPlace.left + right.rcPlace.right) - (11 + 211)), 1);
     EXPECT_LE(std::abs((right.rcPlace.top + right.rcPlace.bottom) - (120 + 271)), 1);
     EXPECT_EQ(right.nOrientation, 6);
-    EXPECT_EQ(doc.UndoName(), "Rotate Right");
-    ASSERT_TRUE(doc.RotateSelected(-1));
+    EXPECT_EQ(doc.History().UndoName(), "Rotate Right");
+    ASSERT_TRUE(Rotate(doc, -1));
     const auto same = [](PageItem a, const PageItem& b) {
         a.pPixels = b.pPixels; // turned pixels are new copies of the same picture
         return a == b;
     };
     EXPECT_TRUE(same(doc.GetSelectedItem(), start));
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(doc.RotateSelected(1));
+        ASSERT_TRUE(Rotate(doc, 1));
     EXPECT_TRUE(same(doc.GetSelectedItem(), start));
     EXPECT_EQ(0, std::memcmp(doc.GetSelectedItem().pPixels.get(), start.pPixels.get(),
                              3u * start.nSrcWidth * start.nSrcHeight));
     // A text does not turn.
     doc.AppendItem(TextItem("t", RECT{0, 0, 10, 10}));
-    EXPECT_FALSE(doc.RotateSelected(1));
+    EXPECT_FALSE(Rotate(doc, 1));
 }
 
 // Turns share pixels with the history instead of copying them: however many
@@ -233,7 +233,7 @@ TEST_F(Turned, ManyTurnsHoldAtMostTwoPictureBuffers) {
     const PageItem start = doc.GetSelectedItem();
     std::vector<std::weak_ptr<const unsigned char>> seen;
     for (int i = 0; i < 100; ++i) {
-        ASSERT_TRUE(doc.RotateSelected(i % 7 == 3 ? -1 : 1));
+        ASSERT_TRUE(Rotate(doc, i % 7 == 3 ? -1 : 1));
         seen.push_back(doc.GetSelectedItem().pPixels);
     }
     const auto alive = [&] {

@@ -31,7 +31,7 @@ TEST_F(History, AHundredStepsOfALargePictureHoldNoCopyOfItsPixels) {
         Move(1, 1);
     const std::size_t grown = mallinfo2().uordblks - heldBefore;
     EXPECT_LT(grown, 1024u * 1024u) << grown << " bytes for 100 steps";
-    EXPECT_EQ(doc.HistorySize(), CPageHistory::kMaxSteps);
+    EXPECT_EQ(doc.History().Size(), CPageHistory::kMaxSteps);
     for (std::size_t i = 0; i < CPageHistory::kMaxSteps; ++i)
         ASSERT_TRUE(doc.Undo()) << i;
     EXPECT_FALSE(doc.Undo()); // the oldest 50 went
@@ -46,7 +46,7 @@ TEST_F(History, TheSavedPageCanFallOutOfReach) {
     // A step nothing changed is no step and leaves the flag alone.
     doc.BeginDrag("Move");
     doc.EndDrag(false);
-    EXPECT_EQ(doc.HistorySize(), 1u); // the insertion
+    EXPECT_EQ(doc.History().Size(), 1u); // the insertion
     EXPECT_FALSE(doc.IsAlbumModified());
 
     // Undone past the save, then a new step: the saved page cannot come back.
@@ -72,7 +72,7 @@ TEST_F(History, TheSavedPageCanFallOutOfReach) {
     ASSERT_TRUE(doc.WriteAlbumFile());
     WriteFileBytes(dir.File("t.zbt"), "1\r\n\r\n0.5\r\n0.5\r\n0.9\r\n0.9\r\n");
     ASSERT_TRUE(doc.LoadTemplateFile(dir.File("t.zbt").c_str()));
-    EXPECT_EQ(doc.UndoName(), "Load Template");
+    EXPECT_EQ(doc.History().UndoName(), "Load Template");
     EXPECT_FALSE(doc.IsAlbumModified());
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(doc.GetPage().templateSlots.nCount, 6);

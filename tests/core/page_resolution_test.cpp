@@ -31,7 +31,7 @@ protected:
             EXPECT_TRUE(doc.AddPicture(Land().c_str()));
             PageItem item = doc.GetSelectedItem();
             item.rcPlace = kPlaces[i];
-            doc.SetSelectedItem(item);
+            ReplaceSelected(doc, item);
         }
         doc.AppendItem(TextItem("Summer\r\n", kPlaces[2])); // as it reads back
         const std::string album = dir.File("page.alb");

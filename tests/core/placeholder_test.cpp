@@ -51,7 +51,8 @@ TEST_F(Missing, PicturesThatCannotBeHadStayAsPlaceholdersAndAreSavedAsRead) {
     PageItem item = doc.GetPage().At(gone);
     ASSERT_TRUE(IsPlaceholder(item));
     item.rcPlace = RECT{300, 20, 500, 170};
-    doc.SetItem(gone, item);
+    doc.Select(item.nId);
+    ReplaceSelected(doc, item);
     ASSERT_TRUE(doc.SaveAlbumAs(dir.File("moved.alb")));
     EXPECT_NE(ReadFileBytes(dir.File("moved.alb")).find("gone.jpg\r\n20 300 170 500\r\n"),
               std::string::npos);
@@ -81,12 +82,12 @@ TEST_F(Missing, FindMissingPicturesLooksNearTheAlbumThenAsks) {
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
     const RECT crop = doc.GetPage().At(1).rcSource;
     EXPECT_TRUE(doc.GetPage().HasPlaceholders());
-    EXPECT_EQ(doc.FindMissingPictures(), 2);
+    EXPECT_EQ(FindMissing(doc), 2);
     EXPECT_FALSE(doc.GetPage().HasPlaceholders());
     EXPECT_EQ(std::string(doc.GetPage().At(1).szPath), dir.File("sub/deeper/gone.jpg"));
     EXPECT_EQ(std::string(doc.GetPage().At(4).szPath), dir.File("LOST.JPG"));
     EXPECT_EQ(doc.GetPage().At(1).rcSource, crop);
-    EXPECT_EQ(doc.UndoName(), "Find Missing Pictures");
+    EXPECT_EQ(doc.History().UndoName(), "Find Missing Pictures");
     EXPECT_TRUE(shell.located.empty());
 
     // Not near the album: the user locates one, and the other is in its folder.
@@ -97,7 +98,7 @@ TEST_F(Missing, FindMissingPicturesLooksNearTheAlbumThenAsks) {
     MakeJpeg(elsewhere.File("lost.jpg"), 400, 300);
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
     shell.locates.push_back(elsewhere.File("gone.jpg"));
-    EXPECT_EQ(doc.FindMissingPictures(), 2);
+    EXPECT_EQ(FindMissing(doc), 2);
     EXPECT_EQ(shell.located, std::vector<std::string>{"gone.jpg"});
     EXPECT_EQ(std::string(doc.GetPage().At(4).szPath), elsewhere.File("lost.jpg"));
 }
@@ -146,7 +147,7 @@ TEST_F(Missing, FindMissingPicturesSearchesEachFolderOnceAndCanBeStopped) {
     MakeJpeg(dir.File("f29/lost.jpg"), 40, 30);
     MessageBoxRecorder boxes;
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("page.alb").c_str()));
-    EXPECT_EQ(doc.FindMissingPictures(), 1);
+    EXPECT_EQ(FindMissing(doc), 1);
     // The album's folder, its 30 folders and the folder above, each once.
     ASSERT_EQ(shell.searched.size(), 33u);
     EXPECT_EQ(shell.searched[31], 32);
@@ -157,7 +158,7 @@ TEST_F(Missing, FindMissingPicturesSearchesEachFolderOnceAndCanBeStopped) {
     shell.searched.clear();
     shell.located.clear();
     shell.stopSearchAt = 5;
-    EXPECT_EQ(doc.FindMissingPictures(), 0);
+    EXPECT_EQ(FindMissing(doc), 0);
     EXPECT_EQ(shell.searched, (std::vector<int>{1, 2, 3, 4, 5, -1}));
     EXPECT_TRUE(shell.located.empty());
 }

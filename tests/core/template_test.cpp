@@ -48,9 +48,11 @@ bool Near(const RECT& a, const RECT& b, int tolerance) {
 class Templates : public FakeDocumentTest {
 protected:
     std::vector<PageItem> Items() { return doc.GetPage().items; }
+    // Deletes every item; the view's counts start again.
     void RemoveAll() {
         while (doc.GetPage().Count() > 0)
-            doc.RemoveItem(0);
+            DeleteItem(doc, 0);
+        view.redraws = view.selects = 0;
     }
 };
 
@@ -120,7 +122,7 @@ TEST_F(Templates, SlotEdgesOnTheRightAndBottomLieOutside) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y);
         EXPECT_EQ(doc.SnapToTemplate(0, RECT{200, 150, 300, 250}, c.pt), c.snaps ? TRUE : FALSE);
-        doc.SetItem(0, Picture(RECT{200, 150, 300, 250}));
+        ReplaceSelected(doc, Picture(RECT{200, 150, 300, 250}));
     }
 }
 
@@ -201,7 +203,7 @@ TEST_F(Templates, TemplateSurvivesFileNewAndOpenDocumentUsedFlagsFollowThePictur
     ASSERT_TRUE(doc.LoadTemplateFile(dir.File("two.zbt").c_str()));
     ASSERT_TRUE(doc.AddPicture(Land().c_str()));
     shell.saves.push_back(dir.File("a.alb"));
-    ASSERT_TRUE(doc.DoSaveAs());
+    ASSERT_TRUE(SaveCommand(doc, ID_FILE_SAVE_AS));
     auto expectTemplateFree = [&] {
         EXPECT_EQ(doc.GetPage().templateSlots.nCount, 2);
         EXPECT_EQ(doc.GetPage().templateSlots.list[1].fCenterY, 0.75f);

@@ -13,6 +13,7 @@
 #include "platform/win/afxmsgbox.h"
 #include "res/resource.h"
 #include "support/modal_dialog.h"
+#include "support/document_fakes.h"
 #include "support/test_support.h"
 #include "geometry/page_math.h"
 #include "view/zelbrin_view.h"
@@ -123,7 +124,7 @@ TEST_F(Editor, StatusBarShowsTheSelectedPicturesPrintResolution) {
     ASSERT_TRUE(Doc().AddPicture(dir.File("a.jpg").c_str()));
     PageItem item = Doc().GetSelectedItem();
     item.rcPlace = RECT{0, 0, 200, 150}; // 400 x 300 pixels on a place of 200 x 150
-    Doc().SetSelectedItem(item);
+    ReplaceSelected(Doc(), item);
     EXPECT_EQ(pane(), std::to_string(2 * View().Metrics().nPixelsPerInch) + " ppi");
     Doc().AppendItem(TextItem("above", RECT{0, 0, 50, 20}));
     EXPECT_EQ(pane(), "");
@@ -195,7 +196,7 @@ TEST_F(Editor, KeysRunTheCommandsTheirLabelsShow) {
     QTest::keyClick(&Frame(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetPage().Count(), 3);
     while (Doc().GetPage().Count() > 0)
-        Doc().RemoveItem(0);
+        DeleteItem(Doc(), 0);
     QTest::keyClick(&Frame(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(Doc().GetPage().Count(), 0);
     CCmdUI ui(ID_DUPLICATE_OBJECT);

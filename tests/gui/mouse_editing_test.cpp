@@ -337,7 +337,7 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
          std::string(19, 'y'), 1, true},
     };
     for (const Case& c : cases) {
-        const std::size_t steps = doc.HistorySize();
+        const std::size_t steps = doc.History().Size();
         OnNextModal([&](QDialog* d) {
             d->findChild<QPlainTextEdit*>()->setPlainText(c.typed);
             d->findChild<QComboBox*>()->setEditText(c.font);
@@ -365,8 +365,8 @@ TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
         }
         EXPECT_EQ(doc.GetTextDefaults().fontName, c.fontName);
         EXPECT_EQ(doc.GetTextDefaults().bBold, 1);
-        EXPECT_EQ(doc.HistorySize(), steps + 1);
-        EXPECT_EQ(doc.UndoName(), "Edit Text");
+        EXPECT_EQ(doc.History().Size(), steps + 1);
+        EXPECT_EQ(doc.History().UndoName(), "Edit Text");
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
         ExpectFullRepaint("after the edit");
     }

@@ -5,6 +5,7 @@
 #include "imaging/picture_decoder.h"
 #include "render/headless_page.h"
 #include "render/page_export.h"
+#include "support/document_fakes.h"
 #include "support/test_support.h"
 #include "support/view_fixture.h"
 #include "view/zelbrin_view.h"
@@ -91,7 +92,7 @@ TEST_F(Export, ScaleAndRowLayout) {
         EXPECT_EQ(v, 255); // a 1-pixel item at a scale below 1 covers nothing
 
     CPageExport twice;
-    doc.RemoveItem(0);
+    DeleteItem(doc, 0);
     doc.AppendItem(Solid(10, 10, 10, 20, 30, RECT{5, 5, 10, 10}));
     rgb = Render(40, 40, 2.0f, twice);
     auto at = [&](int x, int y) { return &rgb[static_cast<std::size_t>((y * 40 + x) * 3)]; };
@@ -203,7 +204,7 @@ TEST_F(Export, EnlargedPicturesComeFromTheirFullSizePixels) {
     PageItem item = doc.GetSelectedItem();
     ASSERT_EQ(item.nSrcWidth, 8); // half size
     item.rcPlace = RECT{0, 0, 160, 160};
-    doc.SetSelectedItem(item);
+    ReplaceSelected(doc, item);
     const std::string path = dir.File("page.jpg");
     ASSERT_TRUE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, cw, cw, path));
     unsigned char* out = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/qt/frame_host.h"
 #include "platform/qt/gdi.h"
 #include "support/painter_dc.h"
+#include "support/document_fakes.h"
 #include "support/test_support.h"
 #include "support/view_fixture.h"
 #include "geometry/page_math.h"
@@ -431,7 +432,7 @@ TEST_F(PageView, DragStepRedrawsOnlyTheFloatingItem) {
 
     PageItem moving = doc.GetSelectedItem();
     moving.rcPlace = RECT{100, 120, 200, 220};
-    doc.SetSelectedItem(moving);
+    ReplaceSelected(doc, moving);
     {
         CClientDC dc(view);
         view->RepaintFloatingItem(moving, &dc);

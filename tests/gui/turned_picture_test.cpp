@@ -4,6 +4,7 @@
 #include "imaging/orientation.h"
 #include "platform/qt/gdi.h"
 #include "render/page_drawing.h"
+#include "support/document_fakes.h"
 #include "support/test_support.h"
 
 #include <QImage>
@@ -45,12 +46,12 @@ TEST(TurnedPicture, ACroppedPictureShowsTheSamePartAfterATurn) {
     PageItem item = doc.GetSelectedItem();
     item.rcPlace = RECT{100, 100, 260, 220}; // 160 x 120, the crop's own size
     item.rcSource = RECT{20, 10, 180, 130};
-    doc.SetSelectedItem(item);
+    ReplaceSelected(doc, item);
     const QImage before = DrawAlone(doc.GetSelectedItem(), 400, 400);
     for (int turn : {1, -1}) {
         SCOPED_TRACE(turn);
-        doc.SetSelectedItem(item);
-        ASSERT_TRUE(doc.RotateSelected(turn));
+        ReplaceSelected(doc, item);
+        ASSERT_TRUE(Rotate(doc, turn));
         const PageItem turned = doc.GetSelectedItem();
         const QImage after = DrawAlone(turned, 400, 400);
         // Each pixel of the old place lands a quarter turn away in the new one.

@@ -12,6 +12,7 @@
 #include "base/c_locale.h"
 #include "res/resource.h"
 #include "support/modal_dialog.h"
+#include "support/document_fakes.h"
 #include "support/test_support.h"
 #include "view/zelbrin_view.h"
 
@@ -48,7 +49,7 @@ protected:
             ASSERT_TRUE(doc.AddPicture(dir.File(name).c_str()));
             PageItem item = doc.GetSelectedItem();
             item.rcPlace = place;
-            doc.SetSelectedItem(item);
+            ReplaceSelected(doc, item);
         }
         doc.AppendItem(TextItem("Summer\r\n", kT));
         ASSERT_TRUE(doc.SetAlbumPath(dir.File("page.alb").c_str()));
@@ -208,7 +209,7 @@ TEST_F(Undo, EveryStepIsTakenBackAndMadeAgainExactly) {
             row.select();
         const Page before = Now();
         row.act();
-        ASSERT_EQ(Doc().UndoName(), row.name);
+        ASSERT_EQ(Doc().History().UndoName(), row.name);
         EXPECT_EQ(Label(ID_EDIT_UNDO),
                   std::pair(std::string("&Undo ") + row.name + "\tCtrl+Z", true));
         const Page after = Now();
@@ -232,10 +233,10 @@ TEST_F(Undo, EveryStepIsTakenBackAndMadeAgainExactly) {
                             n % 4 == 1 ? Qt::ControlModifier
                                        : Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_TRUE(Now() == after);
-        EXPECT_EQ(Doc().RedoName(), "");
+        EXPECT_EQ(Doc().History().RedoName(), "");
         ++n;
     }
-    EXPECT_EQ(Doc().HistorySize(), std::size(rows));
+    EXPECT_EQ(Doc().History().Size(), std::size(rows));
 }
 
 // A press and release that changes nothing adds no step; back at the saved
@@ -244,7 +245,7 @@ TEST_F(Undo, EveryStepIsTakenBackAndMadeAgainExactly) {
 TEST_F(Undo, TheModifiedFlagFollowsTheSteps) {
     Click({140, 115}); // selects a.jpg
     Drag({140, 115}, {140, 115});
-    EXPECT_EQ(Doc().HistorySize(), 0u);
+    EXPECT_EQ(Doc().History().Size(), 0u);
     EXPECT_EQ(Label(ID_EDIT_UNDO), std::pair(std::string("&Undo\tCtrl+Z"), false));
     Frame().OnIdleUpdateCmdUI();
     EXPECT_FALSE(Frame().isWindowModified());
@@ -290,17 +291,17 @@ TEST_F(Undo, ADeletedPictureComesBackWithoutItsFile) {
 // File New and opening an album start an empty history.
 TEST_F(Undo, NewAndOpenStartAnEmptyHistory) {
     Frame().OnCommand(ID_DELETE_OBJECT);
-    ASSERT_EQ(Doc().HistorySize(), 1u);
+    ASSERT_EQ(Doc().History().Size(), 1u);
     MessageBoxRecorder no(IDNO);
     Frame().OnCommand(ID_FILE_NEW);
-    EXPECT_EQ(Doc().HistorySize(), 0u);
+    EXPECT_EQ(Doc().History().Size(), 0u);
     EXPECT_EQ(Label(ID_EDIT_UNDO).second, false);
     Frame().OnDropFiles({dir.File("c.jpg")});
-    ASSERT_EQ(Doc().HistorySize(), 1u);
-    EXPECT_EQ(Doc().UndoName(), "Insert Pictures");
+    ASSERT_EQ(Doc().History().Size(), 1u);
+    EXPECT_EQ(Doc().History().UndoName(), "Insert Pictures");
     Frame().OnDropFiles({dir.File("page.alb")});
     EXPECT_EQ(Doc().GetPage().Count(), 3);
-    EXPECT_EQ(Doc().HistorySize(), 0u);
+    EXPECT_EQ(Doc().History().Size(), 0u);
 }
 
 } // namespace

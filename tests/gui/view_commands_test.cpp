@@ -134,10 +134,10 @@ TEST_F(ViewCommands, SendToBackAndDelete) {
 
     // A single picture stays where it is, and nothing changed.
     names.Append(doc, Picture(RECT{0, 0, 10, 10}), "C");
-    const std::size_t steps = doc.HistorySize();
+    const std::size_t steps = doc.History().Size();
     EXPECT_TRUE(Run(ID_SEND_TO_BACK));
     EXPECT_EQ(Order(), "C");
-    EXPECT_EQ(doc.HistorySize(), steps);
+    EXPECT_EQ(doc.History().Size(), steps);
 }
 
 TEST_F(ViewCommands, GridAndSnapSwitches) {

@@ -12,6 +12,7 @@
 #include "platform/win/afxmsgbox.h"
 #include "res/resource.h"
 #include "support/modal_dialog.h"
+#include "support/document_fakes.h"
 #include "support/test_support.h"
 #include "view/zelbrin_view.h"
 
@@ -176,18 +177,18 @@ public:
         MakeSolidJpeg(dir.File("gone.jpg"), 80, 60, qRed(kGreen), qGreen(kGreen), qBlue(kGreen));
         CZelbrinDoc doc;
         doc.OnNewDocument();
-        for (const Placed& p : kPictures) {
-            EXPECT_TRUE(doc.AddPicture(dir.File(p.file).c_str()));
-            PageItem item = doc.GetSelectedItem();
-            item.rcPlace = p.place;
-            doc.SetSelectedItem(item);
-        }
+        // The text first: it must still lie on top.
         PageItem text = TextItem("WWW", kTextPlace);
         std::strcpy(text.szFontName, "Liberation Sans");
         text.crColor = RGB(0, 0, 255);
         text.bBold = 1;
         doc.AppendItem(text);
-        doc.MoveItemToBottom(doc.GetSelectedIndex()); // text first: it must still lie on top
+        for (const Placed& p : kPictures) {
+            EXPECT_TRUE(doc.AddPicture(dir.File(p.file).c_str()));
+            PageItem item = doc.GetSelectedItem();
+            item.rcPlace = p.place;
+            ReplaceSelected(doc, item);
+        }
         const std::string album = dir.File("page.alb");
         EXPECT_TRUE(doc.SetAlbumPath(album.c_str()));
         EXPECT_TRUE(doc.WriteAlbumFile());
@@ -494,7 +495,7 @@ TEST_F(Printing, PreviewDrawsEveryRequestWhileTheWindowRepaints) {
         ASSERT_TRUE(doc.AddPicture(file.c_str()));
         PageItem item = doc.GetSelectedItem();
         item.rcPlace = RECT{20 + i * 130, 20, 140 + i * 130, 110};
-        doc.SetSelectedItem(item);
+        ReplaceSelected(doc, item);
     }
     ASSERT_TRUE(doc.SetAlbumPath(dir.File("large.alb").c_str()));
     ASSERT_TRUE(doc.WriteAlbumFile());

@@ -5,6 +5,8 @@
 #include "document/album_view.h"
 #include "document/document_shell.h"
 #include "document/zelbrin_doc.h"
+#include "platform/win/cmdtarget.h"
+#include "res/resource.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +43,52 @@ public:
 // then deleted): the album counts as modified afterwards.
 inline void ModifyAlbum(CZelbrinDoc& doc) {
     doc.AppendItem(TextItem("edit", RECT{0, 0, 1, 1}));
-    doc.DeleteSelectedItem();
+    doc.OnCmdMsg(ID_DELETE_OBJECT, CN_COMMAND, nullptr);
+}
+
+// Item nIndex deleted as the user deletes it: selected, then Delete.
+inline void DeleteItem(CZelbrinDoc& doc, int nIndex) {
+    doc.Select(doc.GetPage().At(nIndex).nId);
+    doc.OnCmdMsg(ID_DELETE_OBJECT, CN_COMMAND, nullptr);
+}
+
+// Rotate Right (1) or Rotate Left (-1) as the menu gives it: false when the
+// command is disabled.
+inline bool Rotate(CZelbrinDoc& doc, int quarterTurns) {
+    const UINT id = quarterTurns > 0 ? ID_ROTATE_RIGHT : ID_ROTATE_LEFT;
+    CCmdUI ui(id);
+    doc.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui);
+    if (!ui.m_bEnabled)
+        return false;
+    doc.OnCmdMsg(id, CN_COMMAND, nullptr);
+    return true;
+}
+
+// Find Missing Pictures as the menu gives it: the number of pictures found.
+inline int FindMissing(CZelbrinDoc& doc) {
+    const auto missing = [&] {
+        int n = 0;
+        for (const PageItem& item : doc.GetPage().items)
+            n += item.nKind == ITEM_PICTURE && !item.pPixels;
+        return n;
+    };
+    const int before = missing();
+    doc.OnCmdMsg(ID_FIND_MISSING, CN_COMMAND, nullptr);
+    return before - missing();
+}
+
+// Save or Save As as the menu gives it: true when the album was written
+// (it has its file and nothing is unsaved).
+inline bool SaveCommand(CZelbrinDoc& doc, UINT id = ID_FILE_SAVE) {
+    doc.OnCmdMsg(id, CN_COMMAND, nullptr);
+    return doc.HasFile() && !doc.IsAlbumModified();
+}
+
+// The selected item's record replaced as a drag of it does (one step).
+inline void ReplaceSelected(CZelbrinDoc& doc, const PageItem& item) {
+    doc.BeginDrag("Move");
+    doc.DragSelectedTo(item);
+    doc.EndDrag(false);
 }
 
 // Answers each dialog from a queue; an empty answer is Cancel.
