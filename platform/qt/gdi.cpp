@@ -154,21 +154,6 @@ BOOL CFont::DeleteObject() {
     return TRUE;
 }
 
-BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) {
-    m_region = QRegion(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
-                             QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1)));
-    return TRUE;
-}
-
-BOOL CRgn::PtInRegion(int x, int y) const {
-    return m_region.contains(QPoint(x, y));
-}
-
-BOOL CRgn::DeleteObject() {
-    m_region = QRegion();
-    return TRUE;
-}
-
 // ---- device context --------------------------------------------------------
 
 CDC::CDC() {
@@ -266,11 +251,8 @@ void CDC::SetClip(const QRegion& region, bool clipped) {
     m_bClipped = clipped;
 }
 
-int CDC::SelectClipRgn(CRgn* pRgn) {
-    if (!pRgn)
-        SetClip(QRegion(), false);
-    else
-        SetClip(pRgn->m_region, true);
+int CDC::SelectClipRgn(std::nullptr_t) {
+    SetClip(QRegion(), false);
     RECT rc;
     return GetClipBox(&rc);
 }
@@ -423,21 +405,6 @@ int CDC::SetStretchBltMode(int nStretchMode) {
 
 namespace {
 
-// A source of pixels addressed as a bottom-up DIB is: column sx, row b counted
-// upward from the bottom row. Shared by DIB transfers and PictureBuffer
-// transfers, so that both map every pixel the same way.
-struct DibSource {
-    const unsigned char* base;
-    DWORD rowBytes;
-    int height;
-    bool topDown;
-    QRgb operator()(int sx, int b) const {
-        const unsigned char* p =
-            base + static_cast<std::size_t>(topDown ? height - 1 - b : b) * rowBytes + 3 * sx;
-        return qRgb(p[2], p[1], p[0]);
-    }
-};
-
 // A PictureBuffer: rows top to bottom, red-green-blue, no padding.
 struct PictureSource {
     const unsigned char* base;
@@ -494,20 +461,6 @@ int CDC::TransferPixels(int xDest, int yDest, int wDest, int hDest, int xSrc, in
     return hSrc;
 }
 
-int CDC::TransferDib(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc,
-                     int hSrc, const void* bits, const BITMAPINFO* bmi) {
-    if (!m_bValid || !bits || !bmi || wDest <= 0 || hDest <= 0 || wSrc <= 0 || hSrc <= 0)
-        return 0;
-    const BITMAPINFOHEADER& h = bmi->bmiHeader;
-    if (h.biBitCount != 24 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0)
-        return 0;
-    const int W = h.biWidth;
-    const bool topDown = h.biHeight < 0;
-    const int H = topDown ? -h.biHeight : h.biHeight;
-    const DibSource source{static_cast<const unsigned char*>(bits), DibRowBytes(W, 24), H, topDown};
-    return TransferPixels(xDest, yDest, wDest, hDest, xSrc, ySrc, wSrc, hSrc, W, H, source);
-}
-
 int CDC::StretchPicture(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                         int nSrcWidth, int nSrcHeight, const unsigned char* pixels, int width,
                         int height) {
@@ -562,30 +515,6 @@ void CDC::DrawImage(const QRect& dest, const QImage& image, const QRectF& source
         else
             p.drawImage(QRectF(dest), image, source);
     });
-}
-
-int CDC::SetDIBitsToDevice(int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
-                           UINT uStartScan, UINT cScanLines, const void* lpvBits,
-                           const BITMAPINFO* lpbmi, UINT) {
-    // The bits hold cScanLines rows from uStartScan; only the whole-image form is used.
-    if (uStartScan != 0 || !lpbmi)
-        return 0;
-    const LONG H =
-        lpbmi->bmiHeader.biHeight < 0 ? -lpbmi->bmiHeader.biHeight : lpbmi->bmiHeader.biHeight;
-    if (cScanLines < static_cast<UINT>(H) && lpbmi->bmiHeader.biHeight > 0)
-        return 0;
-    int n = TransferDib(xDest, yDest, static_cast<int>(w), static_cast<int>(h), xSrc, ySrc,
-                        static_cast<int>(w), static_cast<int>(h), lpvBits, lpbmi);
-    return n ? static_cast<int>(cScanLines) : 0;
-}
-
-int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
-                       int nSrcWidth, int nSrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
-                       UINT, DWORD dwRop) {
-    if (dwRop != SRCCOPY)
-        return 0;
-    return TransferDib(xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc, nSrcWidth, nSrcHeight,
-                       lpBits, lpbmi);
 }
 
 POINT CDC::MoveTo(int x, int y) {

@@ -109,17 +109,6 @@ private:
     QFont m_font;
 };
 
-class CRgn : public CGdiObject {
-public:
-    BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
-    BOOL CreateRectRgnIndirect(const RECT* rc) {
-        return CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom);
-    }
-    BOOL PtInRegion(int x, int y) const;
-    BOOL DeleteObject() override;
-    QRegion m_region;
-};
-
 // A device context. A DC draws either into a QImage surface (a window's
 // retained surface or the bitmap selected into a memory DC), pixel by pixel
 // where raster operations matter, or through a QPainter onto a printer.
@@ -145,8 +134,8 @@ public:
     CPen* SelectObject(CPen* pPen);
     CFont* SelectObject(CFont* pFont);
 
-    // Clipping: pRgn null removes the clip region.
-    int SelectClipRgn(CRgn* pRgn);
+    // Clipping: SelectClipRgn(nullptr) removes the clip region.
+    int SelectClipRgn(std::nullptr_t);
     int IntersectClipRect(int x1, int y1, int x2, int y2);
     int GetClipBox(RECT* rc) const;
 
@@ -161,21 +150,12 @@ public:
     // speed) or a Lanczos-3 one (for finished pictures).
     void SetHalftoneFilter(ResampleFilter filter) { m_halftoneFilter = filter; }
 
-    // Transfers from a packed bottom-up 24-bit DIB; source y counts rows upward
-    // from the bottom row. Both return the number of scan lines, 0 on failure.
-    int SetDIBitsToDevice(int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
-                          UINT uStartScan, UINT cScanLines, const void* lpvBits,
-                          const BITMAPINFO* lpbmi, UINT fuColorUse);
-    int StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
-                      int nSrcWidth, int nSrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
-                      UINT iUsage, DWORD dwRop);
-
-    // The same transfer straight from a PictureBuffer of width x height (rows
-    // top to bottom, red-green-blue, no padding): the pixels StretchDIBits
-    // gives from the DibImage made of it, touching only the source pixels the
-    // clipped destination shows (a printer still takes the whole source part).
-    // In HALFTONE mode the pixels are filtered instead of picked, from the same
-    // source part onto the same destination.
+    // A transfer straight from a PictureBuffer of width x height (rows top to
+    // bottom, red-green-blue, no padding); source y counts rows upward from
+    // the bottom row. Each destination pixel takes the nearest source pixel, touching only the
+    // source pixels the clipped destination shows (a printer still takes the whole source part). In
+    // HALFTONE mode the pixels are filtered instead of picked, from the same source part onto the
+    // same destination.
     int StretchPicture(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                        int nSrcWidth, int nSrcHeight, const unsigned char* pixels, int width,
                        int height);
@@ -236,8 +216,6 @@ private:
     QRegion EffectiveClip() const; // in device pixels
     void FillRectRop(const QRect& r, DWORD rop);
     void PaintWith(const std::function<void(QPainter&)>& draw);
-    int TransferDib(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc,
-                    int hSrc, const void* bits, const BITMAPINFO* bmi);
     template <class Source>
     int TransferPixels(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc,
                        int hSrc, int W, int H, const Source& pixel);

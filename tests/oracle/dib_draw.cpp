@@ -4,6 +4,7 @@
 #include "platform/qt/gdi.h"
 
 #include <climits>
+#include <vector>
 
 int DrawDibImage(CDC* pDC, const RECT* lpDest, HGLOBAL hDib, const RECT* lpSrc) {
     if (!hDib)
@@ -27,16 +28,21 @@ int DrawDibImage(CDC* pDC, const RECT* lpDest, HGLOBAL hDib, const RECT* lpSrc) 
     }
     const int destW = static_cast<int>(extents[0]), destH = static_cast<int>(extents[1]);
     const int srcW = static_cast<int>(extents[2]), srcH = static_cast<int>(extents[3]);
-    int result;
-    if (destW == srcW && destH == srcH) {
-        const auto scans = static_cast<WORD>(DibImageHeight(header));
-        result = pDC->SetDIBitsToDevice(lpDest->left, lpDest->top, static_cast<DWORD>(destW),
-                                        static_cast<DWORD>(destH), lpSrc->left, lpSrc->top, 0,
-                                        scans, bits, header, DIB_RGB_COLORS);
-    } else {
-        result = pDC->StretchDIBits(lpDest->left, lpDest->top, destW, destH, lpSrc->left,
-                                    lpSrc->top, srcW, srcH, bits, header, DIB_RGB_COLORS, SRCCOPY);
+    // The DIB's padded bottom-up blue-green-red rows as a PictureBuffer.
+    const BITMAPINFOHEADER& h = header->bmiHeader;
+    const int W = h.biWidth;
+    const int H = static_cast<int>(DibImageHeight(header));
+    std::vector<unsigned char> picture(static_cast<std::size_t>(W) * H * 3);
+    for (int y = 0; y < H; ++y) {
+        const unsigned char* row = bits + static_cast<std::size_t>(H - 1 - y) * DibRowLength(W);
+        unsigned char* out = &picture[static_cast<std::size_t>(y) * W * 3];
+        for (int x = 0; x < W; ++x) {
+            out[3 * x] = row[3 * x + 2];
+            out[3 * x + 1] = row[3 * x + 1];
+            out[3 * x + 2] = row[3 * x];
+        }
     }
     GlobalUnlock(hDib);
-    return result;
+    return pDC->StretchPicture(lpDest->left, lpDest->top, destW, destH, lpSrc->left, lpSrc->top,
+                               srcW, srcH, picture.data(), W, H);
 }
