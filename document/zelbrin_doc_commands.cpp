@@ -213,7 +213,7 @@ void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths) {
                                       "record)");
         else if (!picture.ok)
             m_failedInserts.push_back(paths[i] + (std::filesystem::exists(files[i])
-                                                      ? " (not a readable JPEG picture)"
+                                                      ? " (not a picture this program can read)"
                                                       : " (the file cannot be found)"));
         else
             AppendPicture(files[i], picture);

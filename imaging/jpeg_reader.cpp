@@ -1,5 +1,6 @@
 #include "imaging/jpeg_reader.h"
 
+#include "imaging/colour.h"
 #include "imaging/orientation.h"
 
 #include "imaging/picture_buffer.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -90,6 +92,8 @@ struct ReadState {
     jpeg_progress_mgr progress;
     std::FILE* file;
     unsigned char* pixels;
+    unsigned char* cmykRow;          // one row of a CMYK picture's inks
+    std::vector<unsigned char>* icc; // the file's colour profile
 };
 
 // A decode needs the whole-image coefficient buffer for multi-scan files;
@@ -134,6 +138,7 @@ bool WithinLimits(ReadState* st, unsigned denom, unsigned long& width, unsigned 
 BOOL Finish(ReadState* st, BOOL ok) {
     jpeg_destroy_decompress(&st->cinfo);
     std::fclose(st->file);
+    std::free(st->cmykRow);
     if (!ok)
         std::free(st->pixels);
     std::free(st);
@@ -174,18 +179,28 @@ int FileOrientation(ReadState* st, const char* path, std::string& log) {
     return 1;
 }
 
-// Decodes every row into st->pixels (width x height, as the limits found);
-// false when the library's output size differs.
-bool ReadRows(ReadState* st, unsigned long width, unsigned long height) {
+// Decodes every row into st->pixels (width x height RGB, as the limits
+// found); a CMYK picture's rows pass through st->cmykRow and the colour
+// management. False when the library's output size differs.
+bool ReadRows(ReadState* st, unsigned long width, unsigned long height, const char* path,
+              std::string& log) {
     jpeg_start_decompress(&st->cinfo);
+    const bool cmyk = st->cinfo.out_color_space == JCS_CMYK;
     // The library's output size is the same rounded-up division.
     if (st->cinfo.output_width != width || st->cinfo.output_height != height ||
-        st->cinfo.output_components != 3)
+        st->cinfo.output_components != (cmyk ? 4 : 3))
         return false;
     const std::size_t rowBytes = 3u * st->cinfo.output_width;
+    // Adobe's CMYK files store their inks inverted.
+    const SampleLayout layout =
+        st->cinfo.saw_Adobe_marker ? SampleLayout::CmykInverted : SampleLayout::Cmyk;
     while (st->cinfo.output_scanline < st->cinfo.output_height) {
-        JSAMPROW row = st->pixels + static_cast<std::size_t>(st->cinfo.output_scanline) * rowBytes;
+        unsigned char* out =
+            st->pixels + static_cast<std::size_t>(st->cinfo.output_scanline) * rowBytes;
+        JSAMPROW row = cmyk ? st->cmykRow : out;
         jpeg_read_scanlines(&st->cinfo, &row, 1);
+        if (cmyk)
+            ConvertCmykToSrgb(st->cmykRow, width, layout, *st->icc, out, path, log);
     }
     jpeg_finish_decompress(&st->cinfo);
     return true;
@@ -215,7 +230,11 @@ BOOL ReadJpegPicture(const char* path, unsigned char** ppPixels, int* pWidth, in
 }
 
 BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
-                           int nScaleDenom, std::string& log, int* pOrientation) {
+                           int nScaleDenom, std::string& log, int* pOrientation,
+                           std::vector<unsigned char>* pProfile, int* pFullWidth,
+                           int* pFullHeight) {
+    // The profile is read whatever the caller wants, since CMYK needs it.
+    std::vector<unsigned char> profile;
     // Only regular files: a pipe or device named like a picture would block or never end.
     std::FILE* file = OpenRegularFileForReading(path);
     if (!file) {
@@ -226,6 +245,7 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
     ReadState* st = NewReadState(file, path, log);
     if (!st)
         return FALSE;
+    st->icc = &profile;
 
     if (setjmp(st->jerr.setjmp_buffer)) {
         if (!st->jerr.refused)
@@ -238,14 +258,31 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
     st->cinfo.progress = &st->progress;
     jpeg_stdio_src(&st->cinfo, st->file);
     jpeg_save_markers(&st->cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&st->cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&st->cinfo, TRUE);
     st->cinfo.scale_num = 1;
+    {
+        JOCTET* icc = nullptr;
+        unsigned int iccSize = 0;
+        if (jpeg_read_icc_profile(&st->cinfo, &icc, &iccSize) && icc && iccSize > 0)
+            st->icc->assign(icc, icc + iccSize);
+        std::free(icc);
+    }
     const int orientation = pOrientation && *pOrientation != ORIENTATION_FROM_FILE
                                 ? *pOrientation
                                 : FileOrientation(st, path, log);
 
-    if (st->cinfo.num_components != 3)
+    // Gray pictures come out as RGB; CMYK ones as inks, converted row by row.
+    if (st->cinfo.num_components == 1) {
+        st->cinfo.out_color_space = JCS_RGB;
+    } else if (st->cinfo.num_components == 4) {
+        st->cinfo.out_color_space = JCS_CMYK;
+    } else if (st->cinfo.num_components != 3) {
+        Log(&log, "%s: a JPEG of %d colour components cannot be read\n", path,
+            st->cinfo.num_components);
+        st->jerr.refused = true;
         return Finish(st, FALSE);
+    }
 
     const unsigned denom = nScaleDenom == 2 ? 2u : 1u;
     unsigned long width = 0, height = 0;
@@ -253,13 +290,15 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
         return Finish(st, FALSE);
     const unsigned long long bytes = 3ull * width * height;
     st->pixels = static_cast<unsigned char*>(std::malloc(bytes ? bytes : 1));
-    if (!st->pixels) {
+    if (st->cinfo.out_color_space == JCS_CMYK)
+        st->cmykRow = static_cast<unsigned char*>(std::malloc(4ull * width + 1));
+    if (!st->pixels || (st->cinfo.out_color_space == JCS_CMYK && !st->cmykRow)) {
         Log(&log, "error opening %s\n", path);
         return Finish(st, FALSE);
     }
 
     int w = static_cast<int>(width), h = static_cast<int>(height);
-    if (!ReadRows(st, width, height) || !TurnUpright(st, w, h, orientation)) {
+    if (!ReadRows(st, width, height, path, log) || !TurnUpright(st, w, h, orientation)) {
         Log(&log, "error opening %s\n", path);
         return Finish(st, FALSE);
     }
@@ -268,6 +307,14 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
     *pHeight = h;
     if (pOrientation)
         *pOrientation = orientation;
+    // A CMYK picture's profile has been used already.
+    if (pProfile)
+        *pProfile = st->cinfo.out_color_space == JCS_CMYK ? std::vector<unsigned char>() : *st->icc;
+    const bool turned = QuarterTurnsOf(orientation) % 2 == 1;
+    if (pFullWidth)
+        *pFullWidth = static_cast<int>(turned ? st->cinfo.image_height : st->cinfo.image_width);
+    if (pFullHeight)
+        *pFullHeight = static_cast<int>(turned ? st->cinfo.image_width : st->cinfo.image_height);
     return Finish(st, TRUE);
 }
 

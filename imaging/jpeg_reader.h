@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Decodes path at 1/nScaleDenom size (1 or 2) into a new malloc'ed
 // PictureBuffer. Returns TRUE and fills the outputs on success; on any
@@ -16,9 +17,14 @@ BOOL ReadJpegPicture(const char* path, unsigned char** ppPixels, int* pWidth, in
                      int nScaleDenom, int* pOrientation = nullptr);
 
 // The same, safe on any thread: what ReadJpegPicture writes to stderr (its own
-// lines and the library's) is appended to log instead.
+// lines and the library's) is appended to log instead. Gray pictures come out
+// as RGB, CMYK ones converted to sRGB; an RGB or gray picture's embedded
+// colour profile goes into *pProfile (empty when none) for the caller to
+// apply, and the upright full size into *pFullWidth and *pFullHeight.
 BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
-                           int nScaleDenom, std::string& log, int* pOrientation = nullptr);
+                           int nScaleDenom, std::string& log, int* pOrientation = nullptr,
+                           std::vector<unsigned char>* pProfile = nullptr,
+                           int* pFullWidth = nullptr, int* pFullHeight = nullptr);
 
 // The memory decoding path needs beyond its output pixels, in bytes: the
 // whole picture's coefficients for a progressive or multi-scan file, a

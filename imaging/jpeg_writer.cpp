@@ -1,5 +1,7 @@
 #include "imaging/jpeg_writer.h"
 
+#include "imaging/colour.h"
+
 #include "base/safe_file.h"
 
 #include <algorithm>
@@ -107,6 +109,9 @@ BOOL WriteJpegImage(const JpegImage& image, const char* path, const JpegOptions&
     }
     jpeg_stdio_dest(&st->cinfo, st->file);
     jpeg_start_compress(&st->cinfo, TRUE);
+    if (options.srgbProfile && !SrgbProfileBytes().empty())
+        jpeg_write_icc_profile(&st->cinfo, SrgbProfileBytes().data(),
+                               static_cast<unsigned int>(SrgbProfileBytes().size()));
 
     while (st->cinfo.next_scanline < st->cinfo.image_height) {
         JSAMPROW row =

@@ -32,6 +32,9 @@ struct JpegOptions {
     int quality;
     int dotsPerInch; // recorded in the JFIF header when positive, else no unit
     bool fullColour; // colour at full resolution (4:4:4), else halved both ways
+    // The sRGB profile recorded (APP2), so that other programs show the
+    // colours as the page does.
+    bool srgbProfile = false;
 };
 
 // The same for any row layout and options.

@@ -1,52 +1,237 @@
 #include "imaging/picture_reader.h"
 
+#include "imaging/colour.h"
+#include "imaging/format_readers.h"
 #include "imaging/jpeg_reader.h"
+#include "imaging/picture_buffer.h"
 #include "base/safe_file.h"
 
+#include <libheif/heif.h>
+#include <tiffio.h>
+#include <webp/decode.h>
+
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-enum class Format { Jpeg };
+enum class Format { Jpeg, Png, Webp, Tiff, Heif };
 
-// What each reader's files start with; a file none of them claims goes to
-// the JPEG reader, whose messages say why it is refused.
-struct Signature {
-    Format format;
-    const char* start;
-    std::size_t length;
-};
-constexpr Signature kSignatures[] = {{Format::Jpeg, "\xFF\xD8\xFF", 3}};
+// A header can promise a picture far larger than its file could hold. Above
+// this many pixels, a file must bring at least one byte per
+// kMaxPixelsPerByte pixels (as the JPEG reader asks).
+constexpr unsigned long long kBombPixelFloor = 16ull * 1024 * 1024;
+constexpr unsigned long long kMaxPixelsPerByte = 4096;
+// A file read whole for its reader holds at most this many bytes.
+constexpr long long kMaxPictureFileBytes = 512ll * 1024 * 1024;
 
-Format FormatOf(const std::string& path) {
-    char head[16] = {};
-    std::size_t got = 0;
-    if (std::FILE* file = OpenRegularFileForReading(path.c_str())) {
-        got = std::fread(head, 1, sizeof head, file);
-        std::fclose(file);
-    }
-    for (const Signature& s : kSignatures)
-        if (got >= s.length && std::memcmp(head, s.start, s.length) == 0)
-            return s.format;
+// What each format's files start with; a file none claims goes to the JPEG
+// reader, whose messages say why it is refused.
+Format FormatOfHead(const unsigned char* head, std::size_t got) {
+    const auto starts = [&](std::size_t at, const char* text, std::size_t n) {
+        return got >= at + n && std::memcmp(head + at, text, n) == 0;
+    };
+    if (starts(0, "\x89PNG\r\n\x1a\n", 8))
+        return Format::Png;
+    if (starts(0, "RIFF", 4) && starts(8, "WEBP", 4))
+        return Format::Webp;
+    if (starts(0, "II*\0", 4) || starts(0, "MM\0*", 4) || starts(0, "II+\0", 4) ||
+        starts(0, "MM\0+", 4))
+        return Format::Tiff;
+    if (starts(4, "ftyp", 4))
+        return Format::Heif;
     return Format::Jpeg;
 }
 
+Format FormatOf(const std::string& path, unsigned char* head = nullptr,
+                std::size_t* got = nullptr) {
+    unsigned char buffer[64] = {};
+    std::size_t n = 0;
+    if (std::FILE* file = OpenRegularFileForReading(path.c_str())) {
+        n = std::fread(buffer, 1, sizeof buffer, file);
+        std::fclose(file);
+    }
+    if (head && got) {
+        std::memcpy(head, buffer, n);
+        *got = n;
+    }
+    return FormatOfHead(buffer, n);
+}
+
+// The whole file, when it is a regular file of at most kMaxPictureFileBytes.
+bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes, std::string& log) {
+    std::FILE* file = OpenRegularFileForReading(path.c_str());
+    if (!file) {
+        log += "can't open " + path + "\n";
+        return false;
+    }
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && size <= kMaxPictureFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok)
+        log += "error opening " + path + "\n";
+    return ok;
+}
+
+// Half the picture's size, rounded up as JPEG's scaling rounds: each pixel
+// the mean of the 2 x 2 (at the edges fewer) pixels it covers. Null when out
+// of memory.
+unsigned char* HalfSize(const unsigned char* rgb, int w, int h, int& outW, int& outH) {
+    outW = (w + 1) / 2;
+    outH = (h + 1) / 2;
+    auto* out = static_cast<unsigned char*>(std::malloc(3ull * outW * outH));
+    if (!out)
+        return nullptr;
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = 2 * y, y1 = std::min(2 * y + 1, h - 1);
+        const unsigned char* r0 = rgb + 3ull * w * y0;
+        const unsigned char* r1 = rgb + 3ull * w * y1;
+        unsigned char* o = out + 3ull * outW * y;
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 3; ++c) {
+                const unsigned sum =
+                    r0[3 * x0 + c] + r0[3 * x1 + c] + r1[3 * x0 + c] + r1[3 * x1 + c];
+                o[3 * x + c] = static_cast<unsigned char>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+// A picture of another format than JPEG: read whole, decoded by its reader,
+// scaled, its colours made sRGB and turned upright.
+bool ReadOtherFormat(Format format, const std::string& path, int denom, int orientation,
+                     DecodedPicture& picture, std::string& log) {
+    std::vector<unsigned char> bytes;
+    if (!ReadWhole(path, bytes, log))
+        return false;
+    RawPicture raw;
+    bool ok = false;
+    switch (format) {
+    case Format::Png:
+        ok = ReadPng(bytes.data(), bytes.size(), denom, path, raw, log);
+        break;
+    case Format::Webp:
+        ok = ReadWebp(bytes.data(), bytes.size(), denom, path, raw, log);
+        break;
+    case Format::Tiff:
+        ok = ReadTiff(bytes.data(), bytes.size(), denom, path, raw, log);
+        break;
+    case Format::Heif:
+        ok = ReadHeif(bytes.data(), bytes.size(), denom, path, raw, log);
+        break;
+    case Format::Jpeg:
+        break;
+    }
+    if (!ok)
+        return false;
+    unsigned char* pixels = raw.pixels;
+    int w = raw.width, h = raw.height;
+    if (denom == 2) {
+        pixels = HalfSize(raw.pixels, raw.width, raw.height, w, h);
+        std::free(raw.pixels);
+        if (!pixels) {
+            log += "error opening " + path + "\n";
+            return false;
+        }
+    }
+    picture.colourManaged =
+        !raw.icc.empty() &&
+        ConvertRgbToSrgb(pixels, static_cast<std::size_t>(w) * h, raw.icc, path, log);
+    const int used = raw.upright                            ? 1
+                     : orientation == ORIENTATION_FROM_FILE ? raw.fileOrientation
+                                                            : orientation;
+    if (used != 1) {
+        int uw = 0, uh = 0;
+        unsigned char* upright = OrientedPixels(pixels, w, h, used, uw, uh);
+        std::free(pixels);
+        if (!upright) {
+            log += "error opening " + path + "\n";
+            return false;
+        }
+        pixels = upright;
+        w = uw;
+        h = uh;
+    }
+    const bool turned = QuarterTurnsOf(used) % 2 == 1;
+    picture.pixels = pixels;
+    picture.width = w;
+    picture.height = h;
+    picture.orientation = used;
+    picture.fullWidth = turned ? raw.height : raw.width;
+    picture.fullHeight = turned ? raw.width : raw.height;
+    return true;
+}
+
+// The decoding's working memory for a picture of w x h pixels read by a
+// reader other than JPEG: its file's bytes, the full-size pixels with their
+// alpha, and a half-size copy.
+std::size_t OtherWorkingSet(unsigned long long w, unsigned long long h, long long fileBytes) {
+    return static_cast<std::size_t>(static_cast<unsigned long long>(fileBytes) + 5 * w * h);
+}
+
 } // namespace
+
+bool PictureSizeAllowed(unsigned long long width, unsigned long long height,
+                        unsigned long long fileBytes, int denom, const std::string& name,
+                        std::string& log) {
+    const unsigned long long d = denom == 2 ? 2 : 1;
+    const unsigned long long outW = (width + d - 1) / d, outH = (height + d - 1) / d;
+    char text[160];
+    if (width == 0 || height == 0) {
+        log += name + ": the picture has no pixels\n";
+        return false;
+    }
+    // The full-size pixels with their alpha are held while the picture is read.
+    if (outW > static_cast<unsigned long long>(MAX_PICTURE_WIDTH) ||
+        3 * outW * outH > MAX_PICTURE_BYTES || 4 * width * height > 2 * MAX_PICTURE_BYTES) {
+        std::snprintf(text, sizeof text, ": picture of %llu x %llu pixels is too large\n", width,
+                      height);
+        log += name + text;
+        return false;
+    }
+    if (width * height > kBombPixelFloor && width * height / kMaxPixelsPerByte > fileBytes) {
+        std::snprintf(text, sizeof text, ": %llu x %llu pixels from %llu bytes, refused\n", width,
+                      height, fileBytes);
+        log += name + text;
+        return false;
+    }
+    return true;
+}
 
 DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orientation,
                            std::string& log) {
     DecodedPicture picture;
     picture.orientation = orientation;
-    switch (FormatOf(path)) {
-    case Format::Jpeg:
+    const int denom = nScaleDenom == 2 ? 2 : 1;
+    const Format format = FormatOf(path);
+    if (format == Format::Jpeg) {
+        std::vector<unsigned char> profile;
         picture.ok =
             ReadJpegPictureLogged(path.c_str(), &picture.pixels, &picture.width, &picture.height,
-                                  nScaleDenom, log, &picture.orientation) != FALSE;
-        break;
+                                  denom, log, &picture.orientation, &profile, &picture.fullWidth,
+                                  &picture.fullHeight) != FALSE;
+        if (picture.ok && !profile.empty())
+            picture.colourManaged = ConvertRgbToSrgb(
+                picture.pixels, static_cast<std::size_t>(picture.width) * picture.height, profile,
+                path, log);
+    } else {
+        picture.ok = ReadOtherFormat(format, path, denom, orientation, picture, log);
     }
-    if (!picture.ok)
+    if (!picture.ok) {
+        picture = DecodedPicture{};
         picture.orientation = 1;
+    }
     return picture;
 }
 
@@ -58,14 +243,79 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
 }
 
 std::size_t PictureWorkingSet(const std::string& path) {
-    switch (FormatOf(path)) {
-    case Format::Jpeg:
+    unsigned char head[64];
+    std::size_t got = 0;
+    const Format format = FormatOf(path, head, &got);
+    if (format == Format::Jpeg)
         return JpegDecodeWorkingSet(path.c_str());
+    long long fileBytes = 0;
+    if (std::FILE* file = OpenRegularFileForReading(path.c_str())) {
+        if (std::fseek(file, 0, SEEK_END) == 0)
+            fileBytes = std::ftell(file);
+        std::fclose(file);
     }
-    return 0;
+    unsigned long long w = 0, h = 0;
+    switch (format) {
+    case Format::Png:
+        // The IHDR chunk follows the signature: width and height, big-endian.
+        if (got >= 24) {
+            w = static_cast<unsigned long long>(head[16]) << 24 | head[17] << 16 | head[18] << 8 |
+                head[19];
+            h = static_cast<unsigned long long>(head[20]) << 24 | head[21] << 16 | head[22] << 8 |
+                head[23];
+        }
+        break;
+    case Format::Webp: {
+        int iw = 0, ih = 0;
+        if (WebPGetInfo(head, got, &iw, &ih)) {
+            w = static_cast<unsigned>(iw);
+            h = static_cast<unsigned>(ih);
+        }
+        break;
+    }
+    case Format::Tiff: {
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
+        if (TIFF* tif = TIFFOpen(path.c_str(), "rm")) {
+            std::uint32_t tw = 0, th = 0;
+            TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &tw);
+            TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &th);
+            TIFFClose(tif);
+            w = tw;
+            h = th;
+        }
+        break;
+    }
+    case Format::Heif: {
+        heif_context* context = heif_context_alloc();
+        heif_image_handle* handle = nullptr;
+        if (context &&
+            heif_context_read_from_file(context, path.c_str(), nullptr).code == heif_error_Ok &&
+            heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok) {
+            w = static_cast<unsigned>(std::max(0, heif_image_handle_get_width(handle)));
+            h = static_cast<unsigned>(std::max(0, heif_image_handle_get_height(handle)));
+            // The decoder's planes besides the interleaved picture.
+            w = w * 3 / 2 + 1;
+        }
+        if (handle)
+            heif_image_handle_release(handle);
+        if (context)
+            heif_context_free(context);
+        break;
+    }
+    case Format::Jpeg:
+        break;
+    }
+    // Within the limits the reader will apply: a file that claims more is refused.
+    w = std::min<unsigned long long>(w, 1ull << 20);
+    h = std::min<unsigned long long>(h, 1ull << 20);
+    return std::min<std::size_t>(OtherWorkingSet(w, h, fileBytes),
+                                 static_cast<std::size_t>(3 * MAX_PICTURE_BYTES));
 }
 
 const std::vector<std::string>& PictureFileEndings() {
-    static const std::vector<std::string> endings{".jpg"};
+    static const std::vector<std::string> endings{".jpg",  ".jpeg", ".jpe",  ".png",
+                                                  ".webp", ".tif",  ".tiff", ".heic",
+                                                  ".heif", ".hif",  ".avif"};
     return endings;
 }

@@ -1,7 +1,9 @@
 // Reading a picture file of any format the program knows into its 8-bit RGB
-// pixels. The reader is chosen by what the file holds, not by its name; JPEG
-// is one reader behind this seam, and the one a file no reader claims is
-// given to (so that its messages say why it is refused).
+// sRGB pixels. The reader is chosen by what the file holds, not by its name:
+// JPEG (gray, RGB, CMYK), PNG, WebP, TIFF, and HEIC, HEIF and AVIF. A file no
+// reader claims goes to the JPEG reader, whose messages say why it is
+// refused. Transparent pixels are laid over white (the page); an embedded
+// colour profile is honoured, and a picture without one is taken as sRGB.
 #pragma once
 
 #include "imaging/orientation.h"
@@ -18,9 +20,13 @@ struct DecodedPicture {
     int width = 0;
     int height = 0;
     int orientation = 1; // the orientation the pixels were turned upright by
+    int fullWidth = 0;   // the upright picture's size in its file
+    int fullHeight = 0;
+    bool colourManaged = false; // its colours came through its embedded profile
 };
 
-// Reads path at 1/nScaleDenom of its size (1 or 2), turned upright by
+// Reads path at 1/nScaleDenom of its size (1 or 2; a half size is rounded up
+// as JPEG's scaling rounds), turned upright by
 // orientation (1 to 8) or, for ORIENTATION_FROM_FILE, by the file's own. Safe
 // on any thread: the reader's messages are appended to log.
 DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orientation,

@@ -71,7 +71,8 @@ TEST_F(Commands, OpenImageInsertsEveryFileAndListsTheFailuresOnce) {
     EXPECT_EQ(view.selects, 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("bad.jpg"), std::string::npos);
-    EXPECT_NE(boxes.texts()[0].find("bad.jpg (not a readable JPEG picture)"), std::string::npos);
+    EXPECT_NE(boxes.texts()[0].find("bad.jpg (not a picture this program can read)"),
+              std::string::npos);
     EXPECT_NE(boxes.texts()[0].find("line break"), std::string::npos);
     EXPECT_NE(boxes.texts()[0].find("gone.jpg (the file cannot be found)"), std::string::npos);
     EXPECT_EQ(boxes.texts()[0].find("land.jpg"), std::string::npos);
@@ -198,20 +199,21 @@ TEST_F(Commands, DroppedFiles) {
     EXPECT_TRUE(doc.HasFile());
     EXPECT_FALSE(doc.IsAlbumModified());
     doc.OpenDroppedFiles({dir.File("c.txt").c_str()});
-    doc.OpenDroppedFiles({dir.File("d.jpeg").c_str()});
     EXPECT_EQ(doc.GetPage().Count(), 1);
+    doc.OpenDroppedFiles({dir.File("d.jpeg").c_str()});
+    EXPECT_EQ(doc.GetPage().Count(), 2);
     fs::copy_file(Land(), dir.File("E.JPG"));
     doc.OpenDroppedFiles({dir.File("E.JPG").c_str()});
-    EXPECT_EQ(doc.GetPage().Count(), 2);
+    EXPECT_EQ(doc.GetPage().Count(), 3);
     EXPECT_EQ(boxes.boxes().size(), 1u);
 
     // Files dropped together go in in their order, a failed one noted.
     doc.TakeFailedInserts();
     doc.OpenDroppedFiles(
         {dir.File("E.JPG"), dir.File("gone.jpg"), dir.File("c.txt"), dir.File("a.jpg")});
-    ASSERT_EQ(doc.GetPage().Count(), 4);
-    EXPECT_EQ(std::string(doc.GetPage().At(2).szPath), dir.File("E.JPG"));
-    EXPECT_EQ(std::string(doc.GetPage().At(3).szPath), dir.File("a.jpg"));
+    ASSERT_EQ(doc.GetPage().Count(), 5);
+    EXPECT_EQ(std::string(doc.GetPage().At(3).szPath), dir.File("E.JPG"));
+    EXPECT_EQ(std::string(doc.GetPage().At(4).szPath), dir.File("a.jpg"));
     EXPECT_EQ(doc.TakeFailedInserts(),
               std::vector<std::string>{dir.File("gone.jpg") + " (the file cannot be found)"});
 }

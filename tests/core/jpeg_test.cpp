@@ -89,18 +89,6 @@ TEST(JpegReader, RowsAreTopToBottomRedFirst) {
     EXPECT_GT(bottom[2], 200);
 }
 
-TEST(JpegReader, GrayscaleGivesNoPictureAndNoMessage) {
-    TempDir dir;
-    std::string path = dir.File("gray.jpg");
-    MakeGrayJpeg(path, 16, 16);
-    Decoded d;
-    testing::internal::CaptureStderr();
-    Read(path, 2, d);
-    std::string err = testing::internal::GetCapturedStderr();
-    ExpectUntouched(d);
-    EXPECT_EQ(err, "");
-}
-
 TEST(JpegReader, NonJpegGivesLibraryMessageThenErrorOpening) {
     TempDir dir;
     std::string path = dir.File("notes.jpg");

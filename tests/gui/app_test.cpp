@@ -188,7 +188,8 @@ TEST_F(Editor, KeysRunTheCommandsTheirLabelsShow) {
     ASSERT_EQ(files.asked.size(), 1u);
     EXPECT_TRUE(files.asked[0].open);
     EXPECT_EQ(files.asked[0].defExt, "jpg");
-    EXPECT_EQ(files.asked[0].filter, "Pictures (*.jpg)");
+    EXPECT_EQ(files.asked[0].filter,
+              "Pictures (*.jpg *.jpeg *.jpe *.png *.webp *.tif *.tiff *.heic *.heif *.hif *.avif)");
     EXPECT_EQ(Doc().GetPage().Count(), 2);
     EXPECT_TRUE(Doc().IsAlbumModified());
 

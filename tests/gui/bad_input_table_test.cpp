@@ -69,12 +69,6 @@ std::string SmallJpeg() {
     return ReadFileBytes(dir.File("s.jpg"));
 }
 
-std::string GrayJpeg(bool cmyk = false) {
-    TempDir dir;
-    MakeGrayJpeg(dir.File("g.jpg"), 16, 16, cmyk);
-    return ReadFileBytes(dir.File("g.jpg"));
-}
-
 std::string FuzzData(const char* name) {
     return ReadFileBytes(std::string(ZELBRIN_FUZZ_DATA) + "/" + name);
 }
@@ -138,8 +132,6 @@ std::vector<BadInput> Table() {
          "Premature end of JPEG file\nJPEG datastream contains no image\nerror opening %1\n"},
         {Where::Jpeg, "missing file", "", "can't open %1\n", 0, Source::Missing},
         {Where::Jpeg, "a folder", "", "can't open %1\n", 0, Source::Folder},
-        {Where::Jpeg, "grayscale (silent refusal)", GrayJpeg(), ""},
-        {Where::Jpeg, "CMYK (silent refusal)", GrayJpeg(true), ""},
         {Where::Jpeg, "wider than a row can hold", WithFrameSize(jpeg, 21846, 8),
          "%1: picture of 10923 x 4 pixels is too large\n"},
         {Where::Jpeg, "more than 256 MiB decoded", WithFrameSize(jpeg, 20000, 20000),
@@ -297,7 +289,7 @@ TEST(BadInputs, EachGetsItsOutcomeAndTheOpenAlbumStays) {
             ASSERT_EQ(boxes.texts().size(), 1u);
             EXPECT_NE(boxes.texts()[0].find(row.source == Source::Missing
                                                 ? "(the file cannot be found)"
-                                                : "(not a readable JPEG picture)"),
+                                                : "(not a picture this program can read)"),
                       std::string::npos);
         }
         EXPECT_EQ(Snapshot(doc), before);

@@ -251,10 +251,8 @@ TEST(CommandLineRun, BuildsAPageFromATemplateAsTheEditorDoes) {
     // Every kind of bad picture is named, the rest is still done (the good
     // pictures go into their slots, the album is saved and the page
     // exported), and the run fails.
-    MakeGrayJpeg(dir.File("gray.jpg"), 16, 16);
-    MakeGrayJpeg(dir.File("cmyk.jpg"), 16, 16, true);
     ASSERT_EQ(mkdir(dir.File("folder.jpg").c_str(), 0755), 0);
-    const QStringList bad = {"missing.jpg", "folder.jpg", "bad.jpg", "gray.jpg", "cmyk.jpg"};
+    const QStringList bad = {"missing.jpg", "folder.jpg", "bad.jpg"};
     EXPECT_EQ(
         RunZelbrin(QStringList{"--ppi", "50", "--template", "t.zbt", "--insert", "a.jpg"} + bad +
                        QStringList{"b.jpg", "--save-as", "two.alb", "--export-jpeg", "two.jpg"},

@@ -6,6 +6,7 @@
 #include "render/headless_page.h"
 #include "render/page_export.h"
 #include "support/document_fakes.h"
+#include "imaging/colour.h"
 #include "support/test_support.h"
 #include "support/view_fixture.h"
 #include "view/zelbrin_view.h"
@@ -124,6 +125,13 @@ TEST_F(Export, WritesJfifAtQualityNinety) {
     ASSERT_NE(sof, std::string::npos);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(byte(sof + 11 + 3 * c), 0x11);
+    // The page's colours are sRGB, and the file says so: the whole sRGB
+    // profile in one APP2 block.
+    const std::string srgb(SrgbProfileBytes().begin(), SrgbProfileBytes().end());
+    const std::size_t icc = bytes.find(std::string("ICC_PROFILE\0\x01\x01", 14));
+    ASSERT_NE(icc, std::string::npos);
+    EXPECT_EQ(bytes.substr(icc - 4, 2), "\xFF\xE2");
+    EXPECT_EQ(bytes.substr(icc + 14, srgb.size()), srgb);
     // Without the page's inches no unit is recorded.
     ASSERT_TRUE(
         ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 300, 200, dir.File("plain.jpg")));

@@ -136,6 +136,15 @@ void MakeGrayJpeg(const std::string& path, int w, int h, bool cmyk) {
         [&](int, unsigned char* row) { std::fill_n(row, w * components, 128); });
 }
 
+void MakeCmykJpeg(const std::string& path, int w, int h, const unsigned char inks[4]) {
+    WriteWithLibrary(
+        path, w, h, 4, JCS_CMYK, [](jpeg_compress_struct&) {},
+        [&](int, unsigned char* row) {
+            for (int x = 0; x < w; ++x)
+                std::copy(inks, inks + 4, row + 4 * x);
+        });
+}
+
 void MakeProgressiveJpeg(const std::string& path, int w, int h) {
     WriteWithLibrary(
         path, w, h, 3, JCS_RGB,

@@ -67,6 +67,8 @@ void MakeSolidJpeg(const std::string& path, int w, int h, unsigned char r, unsig
 void MakeGrayJpeg(const std::string& path, int w, int h, bool cmyk = false);
 // A progressive colour JPEG of the pattern, colour at full resolution.
 void MakeProgressiveJpeg(const std::string& path, int w, int h);
+// A flat CMYK JPEG of the given inks, with Adobe's marker (inks stored inverted).
+void MakeCmykJpeg(const std::string& path, int w, int h, const unsigned char inks[4]);
 
 struct PageItem;
 class CZelbrinDoc;

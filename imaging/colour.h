@@ -1,0 +1,35 @@
+// Colour management through lcms2: the page is sRGB, and a picture that says
+// what its colours mean (an embedded ICC profile) is converted to sRGB when
+// it is decoded. Transforms are made once per distinct profile and shared by
+// every thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// How a decoded picture's samples are laid out before they become RGB.
+enum class SampleLayout {
+    Rgb,         // 3 bytes a pixel
+    Cmyk,        // 4 bytes a pixel, 0 = no ink
+    CmykInverted // 4 bytes a pixel, 255 = no ink (Adobe's CMYK JPEGs)
+};
+
+// Converts count RGB pixels in place from the colours icc describes to sRGB
+// (relative colorimetric, black-point compensation). A gray profile reads
+// each pixel's red sample as its gray. Nothing changes, and true is returned,
+// for an empty profile. A profile that cannot be used (damaged, or of a
+// colour space that does not fit RGB pixels) leaves the pixels as they are,
+// says why in log and returns false.
+bool ConvertRgbToSrgb(unsigned char* rgb, std::size_t count, const std::vector<unsigned char>& icc,
+                      const std::string& name, std::string& log);
+
+// Turns count CMYK pixels (4 bytes each) into RGB pixels (3 bytes each) in
+// out: through icc when it is a usable CMYK profile, else through the
+// default CMYK profile of the system, else by the plain formula.
+void ConvertCmykToSrgb(const unsigned char* cmyk, std::size_t count, SampleLayout layout,
+                       const std::vector<unsigned char>& icc, unsigned char* out,
+                       const std::string& name, std::string& log);
+
+// The sRGB profile that exported pictures carry.
+const std::vector<unsigned char>& SrgbProfileBytes();

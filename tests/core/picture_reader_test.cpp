@@ -1,0 +1,328 @@
+// The picture readers behind the seam: every kind of file to 8-bit sRGB
+// pixels, upright, at half and full size; colour profiles honoured; damaged
+// and oversized files refused with a reason.
+#include "imaging/colour.h"
+#include "imaging/picture_reader.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+#include <lcms2.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+std::string Fixture(const char* name) {
+    return std::string(ZELBRIN_PICTURE_DATA) + "/" + name;
+}
+
+// A decoded picture that frees its pixels.
+struct Read {
+    explicit Read(const std::string& path, int denom = 2, std::string* err = nullptr) {
+        std::string log;
+        picture = ReadPicture(path, denom, ORIENTATION_FROM_FILE, log);
+        if (err)
+            *err = log;
+    }
+    ~Read() { std::free(picture.pixels); }
+    Rgb At(int x, int y) const {
+        const unsigned char* p =
+            picture.pixels + 3 * (static_cast<std::size_t>(y) * picture.width + x);
+        return {p[0], p[1], p[2]};
+    }
+    DecodedPicture picture;
+};
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > tolerance)
+            return false;
+    return true;
+}
+
+std::string Show(const Rgb& c) {
+    return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) +
+           ")";
+}
+
+// An RGB profile of the given primaries and white, with a pure gamma or the
+// sRGB curve (gamma 0).
+std::vector<unsigned char> MakeProfile(const cmsCIExyYTRIPLE& primaries, double gamma) {
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsFloat64Number srgb[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
+    cmsToneCurve* curve =
+        gamma > 0 ? cmsBuildGamma(nullptr, gamma) : cmsBuildParametricToneCurve(nullptr, 4, srgb);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+const cmsCIExyYTRIPLE kDisplayP3{{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
+const cmsCIExyYTRIPLE kAdobeRgb{{0.640, 0.330, 1}, {0.210, 0.710, 1}, {0.150, 0.060, 1}};
+
+// colour as lcms2 itself converts it from profile to sRGB.
+Rgb ToSrgbByLcms(const std::vector<unsigned char>& profile, const Rgb& colour) {
+    cmsHPROFILE in =
+        cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+    cmsHPROFILE out = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM t =
+        cmsCreateTransform(in, TYPE_RGB_8, out, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+                           cmsFLAGS_BLACKPOINTCOMPENSATION);
+    unsigned char px[3] = {static_cast<unsigned char>(colour[0]),
+                           static_cast<unsigned char>(colour[1]),
+                           static_cast<unsigned char>(colour[2])};
+    unsigned char got[3];
+    cmsDoTransform(t, px, got, 1);
+    cmsDeleteTransform(t);
+    cmsCloseProfile(in);
+    cmsCloseProfile(out);
+    return {got[0], got[1], got[2]};
+}
+
+// A flat 16 x 16 JPEG of colour at full quality, with the profile when given.
+void WriteFlatJpeg(const std::string& path, const Rgb& colour,
+                   const std::vector<unsigned char>& icc) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = cinfo.image_height = 16;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+    jpeg_start_compress(&cinfo, TRUE);
+    if (!icc.empty())
+        jpeg_write_icc_profile(&cinfo, icc.data(), static_cast<unsigned>(icc.size()));
+    std::vector<unsigned char> row(48);
+    for (int x = 0; x < 16; ++x)
+        for (int c = 0; c < 3; ++c)
+            row[3 * x + c] = static_cast<unsigned char>(colour[c]);
+    while (cinfo.next_scanline < 16) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+}
+
+// A flat side x side PNG of colour, with an iCCP chunk when a profile is given.
+void WriteFlatPng(const std::string& path, const Rgb& colour, const std::vector<unsigned char>& icc,
+                  int side = 16) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!icc.empty())
+        png_set_iCCP(png, info, "profile", PNG_COMPRESSION_TYPE_BASE, icc.data(),
+                     static_cast<png_uint_32>(icc.size()));
+    png_write_info(png, info);
+    std::vector<unsigned char> row(3 * side);
+    for (int x = 0; x < side; ++x)
+        for (int c = 0; c < 3; ++c)
+            row[3 * x + c] = static_cast<unsigned char>(colour[c]);
+    for (int y = 0; y < side; ++y)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+// The quadrants: red, green, blue and white unless a row says otherwise.
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+TEST(PictureReader, EveryKindDecodesToItsColoursAtHalfAndFullSize) {
+    const struct {
+        const char* file;
+        Rgb quadrants[4]; // top left, top right, bottom left, bottom right
+        int tolerance;
+    } rows[] = {
+        {"quad.png", {kRed, kGreen, kBlue, kWhite}, 0},
+        {"quad16.png", {kRed, kGreen, kBlue, kWhite}, 0},
+        {"palette.png", {kRed, kGreen, kBlue, kWhite}, 0},
+        {"gray.png", {{54, 54, 54}, {182, 182, 182}, {18, 18, 18}, kWhite}, 1},
+        {"gray16.png", {{54, 54, 54}, {182, 182, 182}, {18, 18, 18}, kWhite}, 1},
+        // Transparent pixels lie on white: half-transparent blue, then nothing.
+        {"alpha.png", {kRed, {128, 128, 255}, kRed, kWhite}, 1},
+        {"quad.webp", {kRed, kGreen, kBlue, kWhite}, 0},
+        {"lossy.webp", {kRed, kGreen, kBlue, kWhite}, 24},
+        {"quad.tif", {kRed, kGreen, kBlue, kWhite}, 0},
+        {"quad16.tif", {kRed, kGreen, kBlue, kWhite}, 0},
+        {"gray.tif", {{54, 54, 54}, {182, 182, 182}, {18, 18, 18}, kWhite}, 1},
+        // Inks through the system's CMYK profile: the colours of print.
+        {"cmyk.tif", {{237, 28, 36}, {0, 166, 81}, {46, 49, 146}, kWhite}, 60},
+        {"quad.heic", {kRed, kGreen, kBlue, kWhite}, 12},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        for (int denom : {1, 2}) {
+            SCOPED_TRACE(denom);
+            std::string err;
+            const Read read(Fixture(row.file), denom, &err);
+            ASSERT_TRUE(read.picture.ok) << err;
+            EXPECT_EQ(read.picture.width, 64 / denom);
+            EXPECT_EQ(read.picture.height, 48 / denom);
+            EXPECT_EQ(read.picture.fullWidth, 64);
+            EXPECT_EQ(read.picture.fullHeight, 48);
+            const int w = read.picture.width, h = read.picture.height;
+            const Rgb got[4] = {read.At(w / 4, h / 4), read.At(3 * w / 4, h / 4),
+                                read.At(w / 4, 3 * h / 4), read.At(3 * w / 4, 3 * h / 4)};
+            for (int q = 0; q < 4; ++q)
+                EXPECT_TRUE(Near(got[q], row.quadrants[q], row.tolerance))
+                    << "quadrant " << q << ": " << Show(got[q]);
+        }
+    }
+    // Odd sizes halve as JPEG's scaling rounds: up.
+    TempDir dir;
+    WriteFlatPng(dir.File("odd.png"), kRed, {}, 15);
+    const Read odd(dir.File("odd.png"));
+    EXPECT_EQ(odd.picture.width, 8);
+    EXPECT_EQ(odd.At(7, 7), kRed);
+}
+
+TEST(PictureReader, GrayAndCmykJpegs) {
+    TempDir dir;
+    MakeGrayJpeg(dir.File("gray.jpg"), 16, 16);
+    const Read gray(dir.File("gray.jpg"));
+    ASSERT_TRUE(gray.picture.ok);
+    EXPECT_TRUE(Near(gray.At(4, 4), {128, 128, 128}, 1)) << Show(gray.At(4, 4));
+    // Adobe's CMYK stores inks inverted: 255 is no ink (white), 0 full ink.
+    const struct {
+        unsigned char inks[4];
+        Rgb near;
+        int tolerance;
+    } inks[] = {{{255, 255, 255, 255}, kWhite, 2},
+                {{0, 255, 255, 255}, {0, 174, 239}, 60},
+                {{255, 255, 255, 0}, {35, 31, 32}, 40}};
+    for (const auto& ink : inks) {
+        MakeCmykJpeg(dir.File("cmyk.jpg"), 16, 16, ink.inks);
+        const Read cmyk(dir.File("cmyk.jpg"));
+        ASSERT_TRUE(cmyk.picture.ok);
+        EXPECT_TRUE(Near(cmyk.At(4, 4), ink.near, ink.tolerance)) << Show(cmyk.At(4, 4));
+    }
+}
+
+// Tagged pictures come out as lcms2 converts them; untagged ones, and ones
+// whose profile is damaged, keep their pixels.
+TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgb) {
+    TempDir dir;
+    const Rgb colour{200, 100, 50};
+    const struct {
+        const char* name;
+        std::vector<unsigned char> profile;
+    } profiles[] = {{"Display P3", MakeProfile(kDisplayP3, 0)},
+                    {"Adobe RGB", MakeProfile(kAdobeRgb, 2.2)},
+                    {"sRGB", MakeProfile({{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}}, 0)}};
+    for (const auto& p : profiles) {
+        SCOPED_TRACE(p.name);
+        const Rgb want = ToSrgbByLcms(p.profile, colour);
+        for (const bool png : {false, true}) {
+            const std::string path = dir.File(png ? "tagged.png" : "tagged.jpg");
+            png ? WriteFlatPng(path, colour, p.profile) : WriteFlatJpeg(path, colour, p.profile);
+            const Read read(path);
+            ASSERT_TRUE(read.picture.ok);
+            EXPECT_TRUE(read.picture.colourManaged);
+            EXPECT_TRUE(Near(read.At(4, 4), want, 2))
+                << Show(read.At(4, 4)) << " against " << Show(want);
+        }
+    }
+    EXPECT_GT(std::abs(ToSrgbByLcms(profiles[0].profile, colour)[0] - colour[0]) +
+                  std::abs(ToSrgbByLcms(profiles[0].profile, colour)[1] - colour[1]),
+              10); // Display P3 does change the colour
+
+    WriteFlatPng(dir.File("plain.png"), colour, {});
+    const Read plain(dir.File("plain.png"));
+    EXPECT_FALSE(plain.picture.colourManaged);
+    EXPECT_EQ(plain.At(4, 4), colour);
+
+    std::vector<unsigned char> damaged = profiles[0].profile;
+    damaged.resize(60);
+    WriteFlatJpeg(dir.File("damaged.jpg"), colour, damaged);
+    std::string err;
+    const Read read(dir.File("damaged.jpg"), 2, &err);
+    ASSERT_TRUE(read.picture.ok);
+    EXPECT_FALSE(read.picture.colourManaged);
+    EXPECT_TRUE(Near(read.At(4, 4), colour, 1));
+    EXPECT_EQ(err, dir.File("damaged.jpg") +
+                       ": its colour profile cannot be used; it is shown as untagged\n");
+}
+
+// Every kind refuses a cut file and a header promising more than the file
+// or memory can hold, before any pixel is allocated, and says why.
+TEST(PictureReader, DamagedAndOversizedFilesAreRefusedWithAReason) {
+    TempDir dir;
+    for (const char* name : {"quad.png", "quad.webp", "quad.tif", "quad.heic"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadFileBytes(Fixture(name));
+        WriteFileBytes(dir.File(name), bytes.substr(0, bytes.size() / 2));
+        std::string err;
+        const Read read(dir.File(name), 2, &err);
+        EXPECT_FALSE(read.picture.ok);
+        EXPECT_EQ(read.picture.pixels, nullptr);
+        EXPECT_EQ(err.rfind(dir.File(name) + ": ", 0), 0u) << err;
+    }
+    // A PNG header of 30000 x 30000 and one of 5000 x 5000 in 60 bytes.
+    const auto pngHeader = [](unsigned w, unsigned h) {
+        std::string ihdr = "IHDR";
+        for (unsigned v : {w, h})
+            for (int shift : {24, 16, 8, 0})
+                ihdr += static_cast<char>((v >> shift) & 0xFF);
+        ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+        std::uint32_t crc = 0xFFFFFFFFu; // the chunk's CRC-32, bit by bit
+        for (unsigned char byte : ihdr) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        std::string out = "\x89PNG\r\n\x1a\n" + std::string("\0\0\0\x0d", 4) + ihdr;
+        for (int shift : {24, 16, 8, 0})
+            out += static_cast<char>((crc >> shift) & 0xFF);
+        // The first data chunk's head, where the header's reading stops.
+        return out + std::string("\0\0\0\x0aIDAT", 8) + std::string(14, '\0');
+    };
+    const struct {
+        unsigned w, h;
+        std::string reason;
+    } headers[] = {{30000, 30000, ": picture of 30000 x 30000 pixels is too large\n"},
+                   {5000, 5000, ": 5000 x 5000 pixels from 55 bytes, refused\n"}};
+    for (const auto& header : headers) {
+        WriteFileBytes(dir.File("huge.png"), pngHeader(header.w, header.h));
+        std::string err;
+        const Read read(dir.File("huge.png"), 2, &err);
+        EXPECT_FALSE(read.picture.ok);
+        EXPECT_EQ(err, dir.File("huge.png") + header.reason);
+    }
+}
+
+TEST(PictureReader, FileEndingsCoverEveryKind) {
+    const auto& endings = PictureFileEndings();
+    for (const char* e :
+         {".jpg", ".jpeg", ".png", ".webp", ".tif", ".tiff", ".heic", ".heif", ".avif"})
+        EXPECT_NE(std::find(endings.begin(), endings.end(), e), endings.end()) << e;
+}
+
+} // namespace
