@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_checks.h"
 
+#include "imaging/picture_reader.h"
+
 #include "formats/album_format.h"
 #include "document/slot_fit.h"
 #include "formats/template_file.h"
@@ -220,6 +222,52 @@ bool CheckJpegInput(const std::uint8_t* data, std::size_t size, const std::strin
         read[denom - 1] = true;
         sizes[denom - 1][0] = w;
         sizes[denom - 1][1] = h;
+    }
+    if (read[0] && read[1] &&
+        (sizes[1][0] != (sizes[0][0] + 1) / 2 || sizes[1][1] != (sizes[0][1] + 1) / 2)) {
+        failure = FormatC("full size %d x %d, half size %d x %d", sizes[0][0], sizes[0][1],
+                          sizes[1][0], sizes[1][1]);
+        return false;
+    }
+    return true;
+}
+
+bool CheckPictureInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath,
+                       std::string& failure) {
+    std::FILE* f = std::fopen(scratchPath.c_str(), "wb");
+    const bool written = f && std::fwrite(data, 1, size, f) == size;
+    if (!f || std::fclose(f) != 0 || !written) {
+        failure = "cannot write " + scratchPath;
+        return false;
+    }
+    int sizes[2][2] = {};
+    bool read[2] = {};
+    for (int denom : {2, 1}) {
+        std::string log;
+        DecodedPicture picture = ReadPicture(scratchPath, denom, ORIENTATION_FROM_FILE, log);
+        if (!picture.ok) {
+            if (picture.pixels) {
+                failure = "a refused picture left pixels";
+                return false;
+            }
+            continue;
+        }
+        const int w = picture.width, h = picture.height;
+        const unsigned long long bytes = 3ull * static_cast<unsigned>(w) * static_cast<unsigned>(h);
+        if (!picture.pixels || w <= 0 || h <= 0 || w > MAX_PICTURE_WIDTH ||
+            bytes > MAX_PICTURE_BYTES) {
+            failure = FormatC("1/%d gave %d x %d pixels", denom, w, h);
+            std::free(picture.pixels);
+            return false;
+        }
+        volatile unsigned char last = picture.pixels[bytes - 1];
+        (void)last;
+        std::free(picture.pixels);
+        read[denom - 1] = true;
+        // Compared as the file holds it: the turn of its orientation undone.
+        const bool turned = QuarterTurnsOf(picture.orientation) % 2 == 1;
+        sizes[denom - 1][0] = turned ? h : w;
+        sizes[denom - 1][1] = turned ? w : h;
     }
     if (read[0] && read[1] &&
         (sizes[1][0] != (sizes[0][0] + 1) / 2 || sizes[1][1] != (sizes[0][1] + 1) / 2)) {

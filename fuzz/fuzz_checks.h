@@ -18,5 +18,11 @@ bool CheckTemplateInput(const std::uint8_t* data, std::size_t size, std::string&
 
 // The JPEG reader at half and at full size, the bytes written to scratchPath
 // first; a decoded picture is made into a DibImage.
+// Every picture reader, chosen by the data's content as for any file: the
+// data is written to scratchPath and read at half and at full size. A
+// picture read must have pixels within the limits, its half size the full
+// size halved and rounded up, and a refusal must leave nothing behind.
+bool CheckPictureInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath,
+                       std::string& failure);
 bool CheckJpegInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath,
                     std::string& failure);

@@ -7,7 +7,7 @@ constexpr const char* kHelpPage = R"html(<!DOCTYPE html>
 <head><meta charset="utf-8"><title>Zelbrin Help</title></head>
 <body>
 <h1>Zelbrin</h1>
-<p>Zelbrin lays out one photo-album page. You place JPEG pictures and text items on the
+<p>Zelbrin lays out one photo-album page. You place pictures (JPEG, HEIC, PNG, WebP, TIFF) and text items on the
 page, arrange them, and then save the page as an album file (<tt>.alb</tt>), print it or
 export it as a JPEG picture.</p>
 
@@ -18,10 +18,10 @@ between portrait and landscape.</p>
 
 <h2>Pictures</h2>
 <ul>
-<li><b>File &gt; Open Image...</b> (Ctrl+O) inserts one or more JPEG files. Each picture is
+<li><b>File &gt; Open Image...</b> (Ctrl+O) inserts one or more pictures. Each picture is
 fitted into the next free rectangle of the layout template; when all rectangles are taken
 it is placed near the top-left corner.</li>
-<li>You can also drag <tt>.jpg</tt> files from your file manager onto the window.</li>
+<li>You can also drag picture files from your file manager onto the window.</li>
 <li>Click a picture to select it. Drag it to move it, drag a corner to resize it in
 proportion, or drag an edge to crop it.</li>
 </ul>

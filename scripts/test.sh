@@ -40,7 +40,7 @@ case "$mode" in
                 # The real program on a real X display.
                 bash scripts/xvfb_check.sh build
                 # Every reader fuzzed briefly; any crash, hang or wrong result fails.
-                bash scripts/fuzz.sh 30 ;;
+                bash scripts/fuzz.sh 25 ;;
     --sanitize) ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug \
                     -DZELBRIN_SANITIZE=ON -DZELBRIN_BENCH=OFF
                 run_thread_checks ;;

@@ -42,4 +42,11 @@ TEST(FuzzRegression, JpegInputs) {
     });
 }
 
+TEST(FuzzRegression, PictureInputs) {
+    TempDir dir;
+    RunFolder("picture", [&](const std::uint8_t* data, std::size_t size, std::string& failure) {
+        return CheckPictureInput(data, size, dir.File("input"), failure);
+    });
+}
+
 } // namespace

@@ -278,6 +278,29 @@ TEST(CommandLineRun, BuildsAPageFromATemplateAsTheEditorDoes) {
     EXPECT_FALSE(FileExists(dir.File("no.alb")));
 }
 
+// A batch run takes one picture of every kind, a gray and a CMYK JPEG among
+// them, and keeps them all in the album it saves.
+TEST(CommandLineRun, TakesEveryKindOfPicture) {
+    TempDir dir;
+    MakeGrayJpeg(dir.File("gray.jpg"), 16, 16);
+    MakeGrayJpeg(dir.File("cmyk.jpg"), 16, 16, true);
+    QStringList pictures = {QString::fromStdString(dir.File("gray.jpg")),
+                            QString::fromStdString(dir.File("cmyk.jpg"))};
+    for (const char* name :
+         {"quad.png", "alpha.png", "quad16.png", "quad.webp", "quad.tif", "cmyk.tif", "quad.heic"})
+        pictures << QString(ZELBRIN_PICTURE_DATA) + "/" + name;
+    QString err;
+    ASSERT_EQ(RunZelbrin(QStringList{"--ppi", "50", "--insert"} + pictures +
+                             QStringList{"--save-as", "all.alb", "--export-jpeg", "all.jpg"},
+                         err, dir.path()),
+              0)
+        << err.toStdString();
+    CZelbrinDoc all;
+    ASSERT_TRUE(all.OnOpenDocument(dir.File("all.alb").c_str()));
+    ASSERT_EQ(all.GetPage().Count(), pictures.size());
+    EXPECT_FALSE(all.GetPage().HasPlaceholders());
+}
+
 } // namespace
 
 namespace {
