@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace {
 
 PictureWaitHook& WaitHook() {
@@ -18,6 +20,22 @@ PictureWaitHook& WaitHook() {
 constexpr std::chrono::milliseconds kWaitSlice(30);
 // Working memory decodes may take beside the largest one.
 constexpr std::size_t kBudgetSlack = 16u << 20;
+
+// The memory decodes may use together: two of the largest at once (a core
+// each) when that is at most an eighth of the machine's memory; else the
+// largest and a tenth of it or 16 MiB, so that a small machine decodes its
+// large pictures one at a time.
+std::size_t DecodeBudget(std::size_t largest) {
+    static const std::size_t share = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+        return pages > 0 && size > 0
+                   ? static_cast<std::size_t>(pages) / 8 * static_cast<std::size_t>(size)
+                   : std::size_t{0};
+    }();
+    const std::size_t one = largest + std::max<std::size_t>(largest / 10, kBudgetSlack);
+    const std::size_t two = 2 * largest + kBudgetSlack;
+    return two <= share ? std::max(one, two) : one;
+}
 
 } // namespace
 
@@ -75,10 +93,8 @@ void CPictureDecoder::Work() {
         const std::size_t bytes = m_paths[i].empty() ? 0 : PictureWorkingSet(m_paths[i]);
         lock.lock();
         m_nLargestBytes = std::max(m_nLargestBytes, bytes);
-        // Alone, a decode always starts; beside others, within the budget:
-        // the largest single decode's memory and a tenth of it or 16 MiB.
-        const std::size_t budget =
-            m_nLargestBytes + std::max<std::size_t>(m_nLargestBytes / 10, kBudgetSlack);
+        // Alone, a decode always starts; beside others, within the budget.
+        const std::size_t budget = DecodeBudget(m_nLargestBytes);
         m_changed.wait(lock, [&] {
             return m_stop || m_nDecodingBytes == 0 || m_nDecodingBytes + bytes <= budget;
         });

@@ -23,9 +23,11 @@ class CPictureDecoder {
 public:
     // Starts decoding paths at 1/nScaleDenom on up to one thread per core.
     // Decodes run together only while their working memory (see
-    // PictureWorkingSet) stays within the largest single one's and a
-    // tenth of it or 16 MiB: progressive photographs, each buffering its
-    // whole picture, decode one at a time, beside smaller ones. An
+    // PictureWorkingSet) stays within a budget: two of the largest when
+    // that is at most an eighth of the machine's memory, else the largest
+    // single one's and a tenth of it or 16 MiB (so that on a small machine
+    // progressive photographs, each buffering its whole picture, decode one
+    // at a time, beside smaller ones). An
     // empty path is not decoded and gives a failed picture. At most nHeld
     // pictures are held at once, counting the one last taken (in use by the
     // caller until it asks for the next) and those decoded or decoding ahead.

@@ -98,28 +98,31 @@ bool ReadPng(const unsigned char* data, std::size_t size, int denom, const std::
         out.fileOrientation = ExifOrientation(reinterpret_cast<const unsigned char*>(block.data()),
                                               block.size(), problem);
     }
-    // Every kind becomes 8-bit RGBA.
+    // Every kind becomes 8-bit RGB, or RGBA when it has transparency.
+    const png_byte type = png_get_color_type(st->png, st->info);
+    const bool alpha =
+        (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(st->png, st->info, PNG_INFO_tRNS) != 0;
+    const std::size_t channels = alpha ? 4 : 3;
     png_set_expand(st->png);
     png_set_strip_16(st->png);
     png_set_gray_to_rgb(st->png);
-    png_set_add_alpha(st->png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(st->png);
     png_read_update_info(st->png, st->info);
-    if (png_get_rowbytes(st->png, st->info) != 4ull * w) {
+    if (png_get_rowbytes(st->png, st->info) != channels * w) {
         log += name + ": unexpected PNG layout\n";
         return finish(false);
     }
-    st->rgba = static_cast<unsigned char*>(std::malloc(4ull * w * h));
+    st->rgba = static_cast<unsigned char*>(std::malloc(channels * w * h));
     st->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
     if (!st->rgba || !st->rows) {
         log += name + ": not enough memory\n";
         return finish(false);
     }
     for (png_uint_32 y = 0; y < h; ++y)
-        st->rows[y] = st->rgba + 4ull * w * y;
+        st->rows[y] = st->rgba + channels * w * y;
     png_read_image(st->png, st->rows);
     // Over white, in place: RGB rows packed at the front of the buffer.
-    const std::size_t count = static_cast<std::size_t>(w) * h;
+    const std::size_t count = alpha ? static_cast<std::size_t>(w) * h : 0;
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* p = st->rgba + 4 * i;
         const unsigned a = p[3];

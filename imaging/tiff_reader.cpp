@@ -80,6 +80,29 @@ bool ReadCmyk(TIFF* tif, std::uint32_t w, std::uint32_t h, const std::string& na
     return true;
 }
 
+// An RGB picture of 8-bit contiguous samples, row by row: the common case,
+// read without libtiff's RGBA conversion.
+bool ReadRgbRows(TIFF* tif, std::uint32_t w, std::uint32_t h, const std::string& name,
+                 RawPicture& out, std::string& log) {
+    if (TIFFScanlineSize(tif) != static_cast<tmsize_t>(3ull * w)) {
+        log += name + ": unexpected TIFF layout\n";
+        return false;
+    }
+    auto* rgb = static_cast<unsigned char*>(std::malloc(3ull * w * h));
+    if (!rgb) {
+        log += name + ": not enough memory\n";
+        return false;
+    }
+    for (std::uint32_t y = 0; y < h; ++y)
+        if (TIFFReadScanline(tif, rgb + 3ull * w * y, y, 0) < 0) {
+            std::free(rgb);
+            log += name + ": the TIFF data cannot be read\n";
+            return false;
+        }
+    out.pixels = rgb;
+    return true;
+}
+
 } // namespace
 
 bool ReadTiff(const unsigned char* data, std::size_t size, int denom, const std::string& name,
@@ -113,8 +136,19 @@ bool ReadTiff(const unsigned char* data, std::size_t size, int denom, const std:
     out.width = static_cast<int>(w);
     out.height = static_cast<int>(h);
     if (photometric == PHOTOMETRIC_SEPARATED && samples == 4 && bits == 8 &&
-        planar == PLANARCONFIG_CONTIG) {
+        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif)) {
         const bool ok = ReadCmyk(tif, w, h, name, out, log);
+        TIFFClose(tif);
+        return ok;
+    }
+    if (photometric == PHOTOMETRIC_RGB && samples == 3 && bits == 8 &&
+        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif)) {
+        // Rows as stored: the file's orientation turns them upright.
+        std::uint16_t orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+        if (orientation >= 1 && orientation <= 8)
+            out.fileOrientation = orientation;
+        const bool ok = ReadRgbRows(tif, w, h, name, out, log);
         TIFFClose(tif);
         return ok;
     }
