@@ -315,7 +315,7 @@ int main() {
 
     // Six photographs, tagged and untagged, as an album opens them.
     const char* names[] = {"Flow", "Honeywave", "SafeLanding", "Shell", "Volna", "Flow"};
-    std::vector<std::string> plain, tagged, heics, pngs, tiffs;
+    std::vector<std::string> plain, tagged, srgbTagged, heics;
     std::vector<Picture> photos;
     for (const char* name : names) {
         const std::string source =
@@ -340,13 +340,18 @@ int main() {
         const std::string base = dir + "/photo" + std::to_string(i);
         WriteJpeg(base + ".jpg", photos[i], {}, 92);
         WriteJpeg(base + "-p3.jpg", photos[i], profiles[0].icc, 92);
+        WriteJpeg(base + "-srgb.jpg", photos[i], profiles[2].icc, 92);
         plain.push_back(base + ".jpg");
         tagged.push_back(base + "-p3.jpg");
+        srgbTagged.push_back(base + "-srgb.jpg");
     }
     const double tPlain = MedianOf3([&] { OpenAll(plain, 2); });
     const double tTagged = MedianOf3([&] { OpenAll(tagged, 2); });
+    const double tSrgb = MedianOf3([&] { OpenAll(srgbTagged, 2); });
     std::printf("  JPEG opened untagged %.3f s, tagged Display P3 %.3f s: colour adds %.1f %%\n",
                 tPlain, tTagged, 100.0 * (tTagged / tPlain - 1.0));
+    std::printf("  JPEG tagged sRGB (as many phones tag them) %.3f s: %.1f %%\n", tSrgb,
+                100.0 * (tSrgb / tPlain - 1.0));
 
     for (std::size_t i = 0; i < photos.size(); ++i) {
         const std::string path = dir + "/photo" + std::to_string(i) + ".heic";

@@ -3,6 +3,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -20,28 +21,54 @@ const char* const kDefaultCmykProfiles[] = {
 // holds more than a few.
 constexpr std::size_t kMaxCached = 64;
 
-struct TransformCache {
-    std::mutex lock;
-    // Profile bytes and input format to its transform (null: unusable).
-    std::map<std::pair<std::string, cmsUInt32Number>, cmsHTRANSFORM> transforms;
-};
-
-TransformCache& Cache() {
-    static TransformCache* cache = new TransformCache; // lives as long as the process
-    return *cache;
-}
-
 cmsHPROFILE SrgbProfile() {
     return cmsCreate_sRGBProfile();
 }
 
-// The transform from profile bytes, for pixels of format, to sRGB RGB; null
-// when the profile cannot be opened or does not describe that colour space.
-cmsHTRANSFORM MakeTransform(const std::string& bytes, cmsUInt32Number format) {
+// Whether a profile describes sRGB itself (the same colorants and tone
+// curves within a hair): such pictures, as many phones tag them, keep their
+// pixels as they are.
+bool IsSrgbLike(cmsHPROFILE profile) {
+    if (cmsGetColorSpace(profile) != cmsSigRgbData)
+        return false;
+    cmsHPROFILE srgb = SrgbProfile();
+    bool same = true;
+    const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                          cmsSigBlueColorantTag};
+    const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    for (int c = 0; c < 3 && same; ++c) {
+        const auto* a = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, colorants[c]));
+        const auto* b = static_cast<const cmsCIEXYZ*>(cmsReadTag(srgb, colorants[c]));
+        const auto* ta = static_cast<const cmsToneCurve*>(cmsReadTag(profile, curves[c]));
+        const auto* tb = static_cast<const cmsToneCurve*>(cmsReadTag(srgb, curves[c]));
+        same = a && b && ta && tb && std::fabs(a->X - b->X) < 0.002 &&
+               std::fabs(a->Y - b->Y) < 0.002 && std::fabs(a->Z - b->Z) < 0.002;
+        for (int i = 0; i <= 16 && same; ++i) {
+            const float x = static_cast<float>(i) / 16.0f;
+            same = std::fabs(cmsEvalToneCurveFloat(ta, x) - cmsEvalToneCurveFloat(tb, x)) < 0.002f;
+        }
+    }
+    cmsCloseProfile(srgb);
+    return same;
+}
+
+// A profile's way to sRGB: a transform, or none needed (identity), or none
+// possible (both false: the profile cannot be used).
+struct ToSrgb {
+    cmsHTRANSFORM transform = nullptr;
+    bool identity = false;
+};
+
+// The way from profile bytes, for pixels of format, to sRGB RGB.
+ToSrgb MakeTransform(const std::string& bytes, cmsUInt32Number format) {
     cmsHPROFILE in =
         cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
     if (!in)
-        return nullptr;
+        return {};
+    if (T_COLORSPACE(format) == PT_RGB && IsSrgbLike(in)) {
+        cmsCloseProfile(in);
+        return {nullptr, true};
+    }
     const cmsColorSpaceSignature space = cmsGetColorSpace(in);
     const bool fits = (T_COLORSPACE(format) == PT_GRAY && space == cmsSigGrayData) ||
                       (T_COLORSPACE(format) == PT_RGB && space == cmsSigRgbData) ||
@@ -54,7 +81,18 @@ cmsHTRANSFORM MakeTransform(const std::string& bytes, cmsUInt32Number format) {
         cmsCloseProfile(out);
     }
     cmsCloseProfile(in);
-    return transform;
+    return {transform, false};
+}
+
+struct TransformCache {
+    std::mutex lock;
+    // Profile bytes and input format to its way to sRGB.
+    std::map<std::pair<std::string, cmsUInt32Number>, ToSrgb> transforms;
+};
+
+TransformCache& Cache() {
+    static TransformCache* cache = new TransformCache; // lives as long as the process
+    return *cache;
 }
 
 // Runs the cached transform for a profile and format; false when the
@@ -63,22 +101,25 @@ bool Transform(const std::vector<unsigned char>& icc, cmsUInt32Number format, co
                void* out, std::size_t count) {
     const std::string bytes(icc.begin(), icc.end());
     TransformCache& cache = Cache();
-    cmsHTRANSFORM transform = nullptr;
+    ToSrgb way;
     bool owned = false;
     {
         std::lock_guard<std::mutex> hold(cache.lock);
         const auto key = std::make_pair(bytes, format);
         const auto found = cache.transforms.find(key);
         if (found != cache.transforms.end()) {
-            transform = found->second;
+            way = found->second;
         } else {
-            transform = MakeTransform(bytes, format);
+            way = MakeTransform(bytes, format);
             if (cache.transforms.size() < kMaxCached)
-                cache.transforms.emplace(key, transform);
+                cache.transforms.emplace(key, way);
             else
                 owned = true;
         }
     }
+    if (way.identity)
+        return true; // RGB pixels in place: already sRGB
+    cmsHTRANSFORM transform = way.transform;
     if (!transform)
         return false;
     // Whole rows at a time keep each call's count within its type.

@@ -253,6 +253,12 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgb) {
                   std::abs(ToSrgbByLcms(profiles[0].profile, colour)[1] - colour[1]),
               10); // Display P3 does change the colour
 
+    // A picture tagged with sRGB itself keeps its pixels exactly, as phones tag them.
+    WriteFlatJpeg(dir.File("srgb.jpg"), colour, SrgbProfileBytes());
+    WriteFlatJpeg(dir.File("untagged.jpg"), colour, {});
+    const Read srgbTagged(dir.File("srgb.jpg")), untagged(dir.File("untagged.jpg"));
+    EXPECT_EQ(srgbTagged.At(4, 4), untagged.At(4, 4));
+
     WriteFlatPng(dir.File("plain.png"), colour, {});
     const Read plain(dir.File("plain.png"));
     EXPECT_FALSE(plain.picture.colourManaged);
