@@ -7,6 +7,7 @@
 //    them; six HEIC photographs against libheif decoding them one after
 //    another; PNG and TIFF against the libraries' own reading.
 // Photographs come from Debian's plasma-workspace-wallpapers (5120 x 2880).
+#include "imaging/colour.h"
 #include "imaging/jpeg_reader.h"
 #include "imaging/picture_decoder.h"
 #include "imaging/picture_reader.h"
@@ -34,28 +35,6 @@ struct Picture {
     std::vector<unsigned char> rgb;
     int w = 0, h = 0;
 };
-
-std::vector<unsigned char> SaveProfile(cmsHPROFILE profile) {
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<unsigned char> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    return bytes;
-}
-
-std::vector<unsigned char> MakeProfile(const cmsCIExyYTRIPLE& primaries, double gamma) {
-    cmsCIExyY white;
-    cmsWhitePointFromTemp(&white, 6504);
-    const cmsFloat64Number srgb[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
-    cmsToneCurve* curve =
-        gamma > 0 ? cmsBuildGamma(nullptr, gamma) : cmsBuildParametricToneCurve(nullptr, 4, srgb);
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(curve);
-    std::vector<unsigned char> bytes = SaveProfile(profile);
-    cmsCloseProfile(profile);
-    return bytes;
-}
 
 void WriteJpeg(const std::string& path, const Picture& p, const std::vector<unsigned char>& icc,
                int quality) {
@@ -264,15 +243,15 @@ void OpenAll(const std::vector<std::string>& paths, int denom) {
 int main() {
     const std::string dir = "/tmp/zelbrin-bench-colour";
     std::system(("mkdir -p " + dir).c_str());
-    const cmsCIExyYTRIPLE p3{{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
-    const cmsCIExyYTRIPLE adobe{{0.640, 0.330, 1}, {0.210, 0.710, 1}, {0.150, 0.060, 1}};
-    const cmsCIExyYTRIPLE srgbPrimaries{{0.640, 0.330, 1}, {0.300, 0.600, 1}, {0.150, 0.060, 1}};
+    const Chromaticities p3{{0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}, {0.3127, 0.3290}};
+    const Chromaticities adobe{{0.640, 0.330}, {0.210, 0.710}, {0.150, 0.060}, {0.3127, 0.3290}};
+    const Chromaticities srgb{{0.640, 0.330}, {0.300, 0.600}, {0.150, 0.060}, {0.3127, 0.3290}};
     const struct {
         const char* name;
         std::vector<unsigned char> icc;
-    } profiles[] = {{"Display P3", MakeProfile(p3, 0)},
-                    {"Adobe RGB (1998)", MakeProfile(adobe, 563.0 / 256.0)},
-                    {"sRGB", MakeProfile(srgbPrimaries, 0)}};
+    } profiles[] = {{"Display P3", MakeRgbProfile(p3, 0)},
+                    {"Adobe RGB (1998)", MakeRgbProfile(adobe, 563.0 / 256.0)},
+                    {"sRGB", MakeRgbProfile(srgb, 0)}};
 
     std::printf("Colour: a chart of %d patches read through the picture reader, against "
                 "lcms2's own conversion of the file's stored pixels (CIEDE2000)\n",

@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_checks.h"
 
+#include <unistd.h>
+
 #include "imaging/picture_reader.h"
 
 #include "formats/album_format.h"
@@ -276,4 +278,15 @@ bool CheckPictureInput(const std::uint8_t* data, std::size_t size, const std::st
         return false;
     }
     return true;
+}
+
+const std::string& FuzzScratchPath(const char* target) {
+    static const std::string path = [target] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir && *dir ? dir : "/tmp") + "/zelbrin_fuzz_" + target + "_" +
+               std::to_string(getpid());
+    }();
+    static const int removed = std::atexit([] { std::remove(path.c_str()); });
+    (void)removed;
+    return path;
 }

@@ -18,6 +18,10 @@ bool CheckTemplateInput(const std::uint8_t* data, std::size_t size, std::string&
 
 // The JPEG reader at half and at full size, the bytes written to scratchPath
 // first; a decoded picture is made into a DibImage.
+// A scratch file for a fuzzing process's inputs that readers take by path:
+// one per process and target, removed at exit.
+const std::string& FuzzScratchPath(const char* target);
+
 // Every picture reader, chosen by the data's content as for any file: the
 // data is written to scratchPath and read at half and at full size. A
 // picture read must have pixels within the limits, its half size the full

@@ -208,18 +208,43 @@ void ConvertCmykToSrgb(const unsigned char* cmyk, std::size_t count, SampleLayou
     }
 }
 
+namespace {
+
+// A profile's bytes; the profile is closed. Empty when it cannot be saved.
+std::vector<unsigned char> SavedAndClosed(cmsHPROFILE profile) {
+    std::vector<unsigned char> saved;
+    cmsUInt32Number size = 0;
+    if (profile && cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
+        saved.resize(size);
+        if (!cmsSaveProfileToMem(profile, saved.data(), &size))
+            saved.clear();
+    }
+    if (profile)
+        cmsCloseProfile(profile);
+    return saved;
+}
+
+} // namespace
+
+std::vector<unsigned char> MakeRgbProfile(const Chromaticities& space, double gamma) {
+    const cmsCIExyY white{space.white[0], space.white[1], 1.0};
+    const cmsCIExyYTRIPLE primaries{{space.red[0], space.red[1], 1.0},
+                                    {space.green[0], space.green[1], 1.0},
+                                    {space.blue[0], space.blue[1], 1.0}};
+    const cmsFloat64Number srgbCurve[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
+    cmsToneCurve* curve = gamma > 0 ? cmsBuildGamma(nullptr, gamma)
+                                    : cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
+    if (!curve)
+        return {};
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(curve);
+    return SavedAndClosed(profile);
+}
+
 const std::vector<unsigned char>& SrgbProfileBytes() {
     static const std::vector<unsigned char> bytes = [] {
-        std::vector<unsigned char> saved;
-        cmsHPROFILE srgb = SrgbProfile();
-        cmsUInt32Number size = 0;
-        if (srgb && cmsSaveProfileToMem(srgb, nullptr, &size) && size > 0) {
-            saved.resize(size);
-            if (!cmsSaveProfileToMem(srgb, saved.data(), &size))
-                saved.clear();
-        }
-        if (srgb)
-            cmsCloseProfile(srgb);
+        std::vector<unsigned char> saved = SavedAndClosed(SrgbProfile());
         // The header's creation time (bytes 24 to 35, six big-endian
         // numbers) is fixed, so that the same page exports the same bytes
         // at every run; the profile carries no checksum over it.

@@ -31,5 +31,14 @@ void ConvertCmykToSrgb(const unsigned char* cmyk, std::size_t count, SampleLayou
                        const std::vector<unsigned char>& icc, unsigned char* out,
                        const std::string& name, std::string& log);
 
+// Chromaticities (x, y) of an RGB colour space: red, green, blue, white.
+struct Chromaticities {
+    double red[2], green[2], blue[2], white[2];
+};
+// The ICC profile of an RGB space of those chromaticities whose channels
+// follow a pure gamma, or the sRGB curve when gamma is 0; empty when it
+// cannot be made.
+std::vector<unsigned char> MakeRgbProfile(const Chromaticities& space, double gamma);
+
 // The sRGB profile that exported pictures carry.
 const std::vector<unsigned char>& SrgbProfileBytes();

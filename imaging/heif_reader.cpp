@@ -4,7 +4,8 @@
 // primaries when they are not sRGB's.
 #include "imaging/format_readers.h"
 
-#include <lcms2.h>
+#include "imaging/colour.h"
+
 #include <libheif/heif.h>
 
 #include <cstdlib>
@@ -27,32 +28,16 @@ void ReleaseImage(const heif_image* image) {
 }
 
 // An ICC profile for nclx colour data whose primaries are not sRGB's (Display
-// P3 on phones, BT.2020): those primaries, D65 and the sRGB tone curve.
+// P3 on phones, BT.2020): those primaries, their white and the sRGB curve.
 std::vector<unsigned char> ProfileForNclx(const heif_color_profile_nclx& nclx) {
     if (nclx.color_primaries == heif_color_primaries_ITU_R_BT_709_5 ||
         nclx.color_primaries == heif_color_primaries_unspecified)
         return {};
-    const cmsCIExyY white{nclx.color_primary_white_x, nclx.color_primary_white_y, 1.0};
-    const cmsCIExyYTRIPLE primaries{{nclx.color_primary_red_x, nclx.color_primary_red_y, 1.0},
-                                    {nclx.color_primary_green_x, nclx.color_primary_green_y, 1.0},
-                                    {nclx.color_primary_blue_x, nclx.color_primary_blue_y, 1.0}};
-    const cmsFloat64Number srgbCurve[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
-    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
-    if (!curve)
-        return {};
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(curve);
-    std::vector<unsigned char> bytes;
-    cmsUInt32Number size = 0;
-    if (profile && cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-        bytes.resize(size);
-        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
-            bytes.clear();
-    }
-    if (profile)
-        cmsCloseProfile(profile);
-    return bytes;
+    return MakeRgbProfile({{nclx.color_primary_red_x, nclx.color_primary_red_y},
+                           {nclx.color_primary_green_x, nclx.color_primary_green_y},
+                           {nclx.color_primary_blue_x, nclx.color_primary_blue_y},
+                           {nclx.color_primary_white_x, nclx.color_primary_white_y}},
+                          0);
 }
 
 } // namespace

@@ -56,27 +56,10 @@ std::string Show(const Rgb& c) {
            ")";
 }
 
-// An RGB profile of the given primaries and white, with a pure gamma or the
-// sRGB curve (gamma 0).
-std::vector<unsigned char> MakeProfile(const cmsCIExyYTRIPLE& primaries, double gamma) {
-    cmsCIExyY white;
-    cmsWhitePointFromTemp(&white, 6504);
-    const cmsFloat64Number srgb[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
-    cmsToneCurve* curve =
-        gamma > 0 ? cmsBuildGamma(nullptr, gamma) : cmsBuildParametricToneCurve(nullptr, 4, srgb);
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(curve);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<unsigned char> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-const cmsCIExyYTRIPLE kDisplayP3{{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
-const cmsCIExyYTRIPLE kAdobeRgb{{0.640, 0.330, 1}, {0.210, 0.710, 1}, {0.150, 0.060, 1}};
+// Display P3 and Adobe RGB (1998), both with D65 white.
+const Chromaticities kDisplayP3{{0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}, {0.3127, 0.3290}};
+const Chromaticities kAdobeRgb{{0.640, 0.330}, {0.210, 0.710}, {0.150, 0.060}, {0.3127, 0.3290}};
+const Chromaticities kSrgb{{0.640, 0.330}, {0.300, 0.600}, {0.150, 0.060}, {0.3127, 0.3290}};
 
 // colour as lcms2 itself converts it from profile to sRGB.
 Rgb ToSrgbByLcms(const std::vector<unsigned char>& profile, const Rgb& colour) {
@@ -234,9 +217,9 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgb) {
     const struct {
         const char* name;
         std::vector<unsigned char> profile;
-    } profiles[] = {{"Display P3", MakeProfile(kDisplayP3, 0)},
-                    {"Adobe RGB", MakeProfile(kAdobeRgb, 2.2)},
-                    {"sRGB", MakeProfile({{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}}, 0)}};
+    } profiles[] = {{"Display P3", MakeRgbProfile(kDisplayP3, 0)},
+                    {"Adobe RGB", MakeRgbProfile(kAdobeRgb, 2.2)},
+                    {"sRGB", MakeRgbProfile(kSrgb, 0)}};
     for (const auto& p : profiles) {
         SCOPED_TRACE(p.name);
         const Rgb want = ToSrgbByLcms(p.profile, colour);
@@ -311,7 +294,7 @@ bool WriteTaggedHeic(const std::string& path, const Rgb& colour,
 TEST(PictureReader, HeifProfilesAreHonoured) {
     TempDir dir;
     const Rgb colour{200, 100, 50};
-    const std::vector<unsigned char> p3 = MakeProfile(kDisplayP3, 0);
+    const std::vector<unsigned char> p3 = MakeRgbProfile(kDisplayP3, 0);
     ASSERT_TRUE(WriteTaggedHeic(dir.File("p3.heic"), colour, p3));
     const Read read(dir.File("p3.heic"));
     ASSERT_TRUE(read.picture.ok);
