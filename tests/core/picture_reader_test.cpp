@@ -9,7 +9,6 @@
 
 #include <jpeglib.h>
 #include <lcms2.h>
-#include <libheif/heif.h>
 #include <png.h>
 
 #include <algorithm>
@@ -260,46 +259,15 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgb) {
                        ": its colour profile cannot be used; it is shown as untagged\n");
 }
 
-// A flat 64 x 48 HEIC of colour with the profile embedded, as libheif writes it.
-bool WriteTaggedHeic(const std::string& path, const Rgb& colour,
-                     const std::vector<unsigned char>& icc) {
-    heif_context* ctx = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code !=
-        heif_error_Ok) {
-        heif_context_free(ctx);
-        return false;
-    }
-    heif_encoder_set_lossy_quality(encoder, 95);
-    heif_image* image = nullptr;
-    heif_image_create(64, 48, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-    heif_image_add_plane(image, heif_channel_interleaved, 64, 48, 8);
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            for (int c = 0; c < 3; ++c)
-                plane[y * stride + 3 * x + c] = static_cast<std::uint8_t>(colour[c]);
-    heif_image_set_raw_color_profile(image, "prof", icc.data(), icc.size());
-    const bool ok =
-        heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
-        heif_context_write_to_file(ctx, path.c_str()).code == heif_error_Ok;
-    heif_image_release(image);
-    heif_encoder_release(encoder);
-    heif_context_free(ctx);
-    return ok;
-}
-
-// A phone's HEIC carries its profile in the file's colour box.
+// A phone's HEIC carries its profile in the file's colour box: p3.heic is a
+// flat 64 x 48 picture of (200, 100, 50) tagged Display P3, made with libheif.
 TEST(PictureReader, HeifProfilesAreHonoured) {
-    TempDir dir;
     const Rgb colour{200, 100, 50};
-    const std::vector<unsigned char> p3 = MakeRgbProfile(kDisplayP3, 0);
-    ASSERT_TRUE(WriteTaggedHeic(dir.File("p3.heic"), colour, p3));
-    const Read read(dir.File("p3.heic"));
+    const Read read(Fixture("p3.heic"));
     ASSERT_TRUE(read.picture.ok);
     EXPECT_TRUE(read.picture.colourManaged);
-    EXPECT_TRUE(Near(read.At(16, 12), ToSrgbByLcms(p3, colour), 4)) << Show(read.At(16, 12));
+    EXPECT_TRUE(Near(read.At(16, 12), ToSrgbByLcms(MakeRgbProfile(kDisplayP3, 0), colour), 4))
+        << Show(read.At(16, 12));
 }
 
 // Every kind refuses a cut file and a header promising more than the file
