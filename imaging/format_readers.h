@@ -38,6 +38,10 @@ bool ReadTiff(const unsigned char* data, std::size_t size, int denom, const std:
 bool ReadHeif(const unsigned char* data, std::size_t size, int denom, const std::string& name,
               RawPicture& out, std::string& log);
 
+// libtiff's messages are not the user's (the reader says why it refuses):
+// they are silenced, once for the whole program.
+void SilenceTiffMessages();
+
 // An 8-bit sample that was alpha-weighted against white: value over white.
 inline unsigned char OverWhite(unsigned value, unsigned alpha) {
     return static_cast<unsigned char>((value * alpha + 255u * (255u - alpha) + 127u) / 255u);

@@ -92,7 +92,7 @@ struct ReadState {
     jpeg_progress_mgr progress;
     std::FILE* file;
     unsigned char* pixels;
-    unsigned char* cmykRow;          // one row of a CMYK picture's inks
+    unsigned char* cmyk;             // a CMYK picture's inks
     std::vector<unsigned char>* icc; // the file's colour profile
 };
 
@@ -138,7 +138,7 @@ bool WithinLimits(ReadState* st, unsigned denom, unsigned long& width, unsigned 
 BOOL Finish(ReadState* st, BOOL ok) {
     jpeg_destroy_decompress(&st->cinfo);
     std::fclose(st->file);
-    std::free(st->cmykRow);
+    std::free(st->cmyk);
     if (!ok)
         std::free(st->pixels);
     std::free(st);
@@ -180,8 +180,8 @@ int FileOrientation(ReadState* st, const char* path, std::string& log) {
 }
 
 // Decodes every row into st->pixels (width x height RGB, as the limits
-// found); a CMYK picture's rows pass through st->cmykRow and the colour
-// management. False when the library's output size differs.
+// found); a CMYK picture's inks go into st->cmyk first and through the
+// colour management at once. False when the library's output size differs.
 bool ReadRows(ReadState* st, unsigned long width, unsigned long height, const char* path,
               std::string& log) {
     jpeg_start_decompress(&st->cinfo);
@@ -190,19 +190,19 @@ bool ReadRows(ReadState* st, unsigned long width, unsigned long height, const ch
     if (st->cinfo.output_width != width || st->cinfo.output_height != height ||
         st->cinfo.output_components != (cmyk ? 4 : 3))
         return false;
-    const std::size_t rowBytes = 3u * st->cinfo.output_width;
-    // Adobe's CMYK files store their inks inverted.
-    const SampleLayout layout =
-        st->cinfo.saw_Adobe_marker ? SampleLayout::CmykInverted : SampleLayout::Cmyk;
+    unsigned char* out = cmyk ? st->cmyk : st->pixels;
+    const std::size_t rowBytes = (cmyk ? 4u : 3u) * st->cinfo.output_width;
     while (st->cinfo.output_scanline < st->cinfo.output_height) {
-        unsigned char* out =
-            st->pixels + static_cast<std::size_t>(st->cinfo.output_scanline) * rowBytes;
-        JSAMPROW row = cmyk ? st->cmykRow : out;
+        JSAMPROW row = out + static_cast<std::size_t>(st->cinfo.output_scanline) * rowBytes;
         jpeg_read_scanlines(&st->cinfo, &row, 1);
-        if (cmyk)
-            ConvertCmykToSrgb(st->cmykRow, width, layout, *st->icc, out, path, log);
     }
     jpeg_finish_decompress(&st->cinfo);
+    // Adobe's CMYK files store their inks inverted.
+    if (cmyk)
+        ConvertCmykToSrgb(st->cmyk, static_cast<std::size_t>(width) * height,
+                          st->cinfo.saw_Adobe_marker ? SampleLayout::CmykInverted
+                                                     : SampleLayout::Cmyk,
+                          *st->icc, st->pixels, path, log);
     return true;
 }
 
@@ -291,8 +291,8 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
     const unsigned long long bytes = 3ull * width * height;
     st->pixels = static_cast<unsigned char*>(std::malloc(bytes ? bytes : 1));
     if (st->cinfo.out_color_space == JCS_CMYK)
-        st->cmykRow = static_cast<unsigned char*>(std::malloc(4ull * width + 1));
-    if (!st->pixels || (st->cinfo.out_color_space == JCS_CMYK && !st->cmykRow)) {
+        st->cmyk = static_cast<unsigned char*>(std::malloc(bytes ? bytes / 3 * 4 : 1));
+    if (!st->pixels || (st->cinfo.out_color_space == JCS_CMYK && !st->cmyk)) {
         Log(&log, "error opening %s\n", path);
         return Finish(st, FALSE);
     }

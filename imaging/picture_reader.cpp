@@ -274,8 +274,7 @@ std::size_t PictureWorkingSet(const std::string& path) {
         break;
     }
     case Format::Tiff: {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
+        SilenceTiffMessages();
         if (TIFF* tif = TIFFOpen(path.c_str(), "rm")) {
             std::uint32_t tw = 0, th = 0;
             TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &tw);

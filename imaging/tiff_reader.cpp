@@ -7,6 +7,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -60,21 +61,23 @@ bool ReadCmyk(TIFF* tif, std::uint32_t w, std::uint32_t h, const std::string& na
         log += name + ": unexpected TIFF layout\n";
         return false;
     }
+    // The inks of every row, then through the colour management at once.
+    std::vector<unsigned char> inks(4ull * w * h);
     std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
+    for (std::uint32_t y = 0; y < h; ++y) {
+        if (TIFFReadScanline(tif, row.data(), y, 0) < 0) {
+            log += name + ": the TIFF data cannot be read\n";
+            return false;
+        }
+        std::copy_n(row.data(), 4ull * w, inks.data() + 4ull * w * y);
+    }
     auto* rgb = static_cast<unsigned char*>(std::malloc(3ull * w * h));
     if (!rgb) {
         log += name + ": not enough memory\n";
         return false;
     }
-    for (std::uint32_t y = 0; y < h; ++y) {
-        if (TIFFReadScanline(tif, row.data(), y, 0) < 0) {
-            std::free(rgb);
-            log += name + ": the TIFF data cannot be read\n";
-            return false;
-        }
-        ConvertCmykToSrgb(row.data(), w, SampleLayout::Cmyk, out.icc, rgb + 3ull * w * y, name,
-                          log);
-    }
+    ConvertCmykToSrgb(inks.data(), static_cast<std::size_t>(w) * h, SampleLayout::Cmyk, out.icc,
+                      rgb, name, log);
     out.icc.clear(); // already sRGB
     out.pixels = rgb;
     return true;
@@ -105,10 +108,14 @@ bool ReadRgbRows(TIFF* tif, std::uint32_t w, std::uint32_t h, const std::string&
 
 } // namespace
 
+void SilenceTiffMessages() {
+    static const bool silenced = (TIFFSetErrorHandler(Quiet), TIFFSetWarningHandler(Quiet), true);
+    (void)silenced;
+}
+
 bool ReadTiff(const unsigned char* data, std::size_t size, int denom, const std::string& name,
               RawPicture& out, std::string& log) {
-    TIFFSetErrorHandler(Quiet);
-    TIFFSetWarningHandler(Quiet);
+    SilenceTiffMessages();
     MemoryFile file{data, size, 0};
     TIFF* tif =
         TIFFClientOpen(name.c_str(), "rm", &file, Read, Write, Seek, Close, Size, Map, Unmap);
