@@ -1,7 +1,5 @@
 #include "fuzz/fuzz_checks.h"
 
-#include <unistd.h>
-
 #include "imaging/picture_reader.h"
 
 #include "formats/album_format.h"
@@ -19,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -264,7 +264,18 @@ bool CheckPictureInput(const std::uint8_t* data, std::size_t size, const std::st
         }
         volatile unsigned char last = picture.pixels[bytes - 1];
         (void)last;
+        // The same bytes held in memory read as their file does.
+        std::string memoryLog;
+        DecodedPicture fromBytes =
+            ReadPictureBytes(data, size, denom, ORIENTATION_FROM_FILE, scratchPath, memoryLog);
+        const bool same = fromBytes.ok && fromBytes.width == w && fromBytes.height == h &&
+                          std::memcmp(fromBytes.pixels, picture.pixels, bytes) == 0;
+        std::free(fromBytes.pixels);
         std::free(picture.pixels);
+        if (!same) {
+            failure = FormatC("1/%d: the bytes in memory read otherwise than the file", denom);
+            return false;
+        }
         read[denom - 1] = true;
         // Compared as the file holds it: the turn of its orientation undone.
         const bool turned = QuarterTurnsOf(picture.orientation) % 2 == 1;

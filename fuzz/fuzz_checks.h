@@ -25,7 +25,8 @@ const std::string& FuzzScratchPath(const char* target);
 // Every picture reader, chosen by the data's content as for any file: the
 // data is written to scratchPath and read at half and at full size. A
 // picture read must have pixels within the limits, its half size the full
-// size halved and rounded up, and a refusal must leave nothing behind.
+// size halved and rounded up, the same bytes held in memory must read as
+// the file does, and a refusal must leave nothing behind.
 bool CheckPictureInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath,
                        std::string& failure);
 bool CheckJpegInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath,

@@ -90,7 +90,10 @@ struct ReadState {
     jpeg_decompress_struct cinfo;
     ReaderErrorMgr jerr;
     jpeg_progress_mgr progress;
-    std::FILE* file;
+    std::FILE* file;           // the file read, or null for bytes in memory
+    const unsigned char* data; // the bytes read when there is no file
+    std::size_t size;
+    unsigned long long fileBytes; // the file's or the bytes' size
     unsigned char* pixels;
     unsigned char* cmyk;             // a CMYK picture's inks
     std::vector<unsigned char>* icc; // the file's colour profile
@@ -114,9 +117,7 @@ bool WithinLimits(ReadState* st, unsigned denom, unsigned long& width, unsigned 
         Log(&log, "%s: picture of %lu x %lu pixels is too large\n", path, width, height);
         return false;
     }
-    struct stat info {};
-    const unsigned long long fileBytes =
-        fstat(fileno(st->file), &info) == 0 ? static_cast<unsigned long long>(info.st_size) : 0;
+    const unsigned long long fileBytes = st->fileBytes;
     // The whole picture is entropy-decoded at either scale.
     const unsigned long long fullPixels =
         static_cast<unsigned long long>(st->cinfo.image_width) * st->cinfo.image_height;
@@ -137,7 +138,8 @@ bool WithinLimits(ReadState* st, unsigned denom, unsigned long& width, unsigned 
 // pixels too unless they were handed over (ok).
 BOOL Finish(ReadState* st, BOOL ok) {
     jpeg_destroy_decompress(&st->cinfo);
-    std::fclose(st->file);
+    if (st->file)
+        std::fclose(st->file);
     std::free(st->cmyk);
     if (!ok)
         std::free(st->pixels);
@@ -145,15 +147,25 @@ BOOL Finish(ReadState* st, BOOL ok) {
     return ok;
 }
 
-// The reading's state for an open file, its errors and messages routed to
-// the log; null (the file closed) when there is no memory for it.
-ReadState* NewReadState(std::FILE* file, const char* path, std::string& log) {
+// The reading's state for an open file (or, when file is null, for the
+// bytes data), its errors and messages routed to the log; null (the file
+// closed) when there is no memory for it.
+ReadState* NewReadState(std::FILE* file, const char* path, std::string& log,
+                        const unsigned char* data = nullptr, std::size_t size = 0) {
     auto* st = static_cast<ReadState*>(std::calloc(1, sizeof(ReadState)));
     if (!st) {
-        std::fclose(file);
+        if (file)
+            std::fclose(file);
         return nullptr;
     }
     st->file = file;
+    st->data = data;
+    st->size = size;
+    struct stat info {};
+    st->fileBytes = !file ? size
+                    : fstat(fileno(file), &info) == 0
+                        ? static_cast<unsigned long long>(info.st_size)
+                        : 0;
     st->cinfo.err = jpeg_std_error(&st->jerr.pub);
     st->jerr.pub.error_exit = ReaderErrorExit;
     st->jerr.pub.output_message = LogLibraryMessage;
@@ -229,22 +241,14 @@ BOOL ReadJpegPicture(const char* path, unsigned char** ppPixels, int* pWidth, in
     return ok;
 }
 
-BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
-                           int nScaleDenom, std::string& log, int* pOrientation,
-                           std::vector<unsigned char>* pProfile, int* pFullWidth,
-                           int* pFullHeight) {
+namespace {
+
+// The decode from an open reading state, which it ends.
+BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
+            int nScaleDenom, std::string& log, int* pOrientation,
+            std::vector<unsigned char>* pProfile, int* pFullWidth, int* pFullHeight) {
     // The profile is read whatever the caller wants, since CMYK needs it.
     std::vector<unsigned char> profile;
-    // Only regular files: a pipe or device named like a picture would block or never end.
-    std::FILE* file = OpenRegularFileForReading(path);
-    if (!file) {
-        Log(&log, "can't open %s\n", path);
-        return FALSE;
-    }
-
-    ReadState* st = NewReadState(file, path, log);
-    if (!st)
-        return FALSE;
     st->icc = &profile;
 
     if (setjmp(st->jerr.setjmp_buffer)) {
@@ -256,7 +260,10 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
     jpeg_create_decompress(&st->cinfo);
     st->cinfo.mem->max_memory_to_use = kWorkingMemory;
     st->cinfo.progress = &st->progress;
-    jpeg_stdio_src(&st->cinfo, st->file);
+    if (st->file)
+        jpeg_stdio_src(&st->cinfo, st->file);
+    else
+        jpeg_mem_src(&st->cinfo, st->data, static_cast<unsigned long>(st->size));
     jpeg_save_markers(&st->cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&st->cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&st->cinfo, TRUE);
@@ -316,6 +323,34 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
     if (pFullHeight)
         *pFullHeight = static_cast<int>(turned ? st->cinfo.image_width : st->cinfo.image_height);
     return Finish(st, TRUE);
+}
+
+} // namespace
+
+BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
+                           int nScaleDenom, std::string& log, int* pOrientation,
+                           std::vector<unsigned char>* pProfile, int* pFullWidth,
+                           int* pFullHeight) {
+    // Only regular files: a pipe or device named like a picture would block or never end.
+    std::FILE* file = OpenRegularFileForReading(path);
+    if (!file) {
+        Log(&log, "can't open %s\n", path);
+        return FALSE;
+    }
+    ReadState* st = NewReadState(file, path, log);
+    return st ? Decode(st, path, ppPixels, pWidth, pHeight, nScaleDenom, log, pOrientation,
+                       pProfile, pFullWidth, pFullHeight)
+              : FALSE;
+}
+
+BOOL ReadJpegBytesLogged(const unsigned char* data, std::size_t size, const char* name,
+                         unsigned char** ppPixels, int* pWidth, int* pHeight, int nScaleDenom,
+                         std::string& log, int* pOrientation, std::vector<unsigned char>* pProfile,
+                         int* pFullWidth, int* pFullHeight) {
+    ReadState* st = NewReadState(nullptr, name, log, data, size);
+    return st ? Decode(st, name, ppPixels, pWidth, pHeight, nScaleDenom, log, pOrientation,
+                       pProfile, pFullWidth, pFullHeight)
+              : FALSE;
 }
 
 std::size_t JpegDecodeWorkingSet(const char* path) {

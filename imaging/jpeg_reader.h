@@ -26,6 +26,14 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
                            std::vector<unsigned char>* pProfile = nullptr,
                            int* pFullWidth = nullptr, int* pFullHeight = nullptr);
 
+// The same from a file's bytes held in memory; name stands for the file in
+// the messages.
+BOOL ReadJpegBytesLogged(const unsigned char* data, std::size_t size, const char* name,
+                         unsigned char** ppPixels, int* pWidth, int* pHeight, int nScaleDenom,
+                         std::string& log, int* pOrientation = nullptr,
+                         std::vector<unsigned char>* pProfile = nullptr, int* pFullWidth = nullptr,
+                         int* pFullHeight = nullptr);
+
 // The memory decoding path needs beyond its output pixels, in bytes: the
 // whole picture's coefficients for a progressive or multi-scan file, a
 // little for any other. A file that cannot be read counts as the little.

@@ -108,27 +108,25 @@ unsigned char* HalfSize(const unsigned char* rgb, int w, int h, int& outW, int& 
     return out;
 }
 
-// A picture of another format than JPEG: read whole, decoded by its reader,
-// scaled, its colours made sRGB and turned upright.
-bool ReadOtherFormat(Format format, const std::string& path, int denom, int orientation,
-                     DecodedPicture& picture, std::string& log) {
-    std::vector<unsigned char> bytes;
-    if (!ReadWhole(path, bytes, log))
-        return false;
+// A picture of another format than JPEG, its file's bytes in memory:
+// decoded by its reader, scaled, its colours made sRGB and turned upright.
+bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t size, int denom,
+                       int orientation, const std::string& path, DecodedPicture& picture,
+                       std::string& log) {
     RawPicture raw;
     bool ok = false;
     switch (format) {
     case Format::Png:
-        ok = ReadPng(bytes.data(), bytes.size(), denom, path, raw, log);
+        ok = ReadPng(data, size, denom, path, raw, log);
         break;
     case Format::Webp:
-        ok = ReadWebp(bytes.data(), bytes.size(), denom, path, raw, log);
+        ok = ReadWebp(data, size, denom, path, raw, log);
         break;
     case Format::Tiff:
-        ok = ReadTiff(bytes.data(), bytes.size(), denom, path, raw, log);
+        ok = ReadTiff(data, size, denom, path, raw, log);
         break;
     case Format::Heif:
-        ok = ReadHeif(bytes.data(), bytes.size(), denom, path, raw, log);
+        ok = ReadHeif(data, size, denom, path, raw, log);
         break;
     case Format::Jpeg:
         break;
@@ -171,6 +169,15 @@ bool ReadOtherFormat(Format format, const std::string& path, int denom, int orie
     picture.fullWidth = turned ? raw.height : raw.width;
     picture.fullHeight = turned ? raw.width : raw.height;
     return true;
+}
+
+// A JPEG's pixels made sRGB by the profile it brought.
+void ApplyJpegProfile(DecodedPicture& picture, const std::vector<unsigned char>& profile,
+                      const std::string& name, std::string& log) {
+    if (picture.ok && !profile.empty())
+        picture.colourManaged = ConvertRgbToSrgb(
+            picture.pixels, static_cast<std::size_t>(picture.width) * picture.height, profile, name,
+            log);
 }
 
 // The decoding's working memory for a picture of w x h pixels read by a
@@ -221,12 +228,35 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
             ReadJpegPictureLogged(path.c_str(), &picture.pixels, &picture.width, &picture.height,
                                   denom, log, &picture.orientation, &profile, &picture.fullWidth,
                                   &picture.fullHeight) != FALSE;
-        if (picture.ok && !profile.empty())
-            picture.colourManaged = ConvertRgbToSrgb(
-                picture.pixels, static_cast<std::size_t>(picture.width) * picture.height, profile,
-                path, log);
+        ApplyJpegProfile(picture, profile, path, log);
     } else {
-        picture.ok = ReadOtherFormat(format, path, denom, orientation, picture, log);
+        std::vector<unsigned char> bytes;
+        picture.ok = ReadWhole(path, bytes, log) &&
+                     DecodeOtherFormat(format, bytes.data(), bytes.size(), denom, orientation, path,
+                                       picture, log);
+    }
+    if (!picture.ok) {
+        picture = DecodedPicture{};
+        picture.orientation = 1;
+    }
+    return picture;
+}
+
+DecodedPicture ReadPictureBytes(const unsigned char* data, std::size_t size, int nScaleDenom,
+                                int orientation, const std::string& name, std::string& log) {
+    DecodedPicture picture;
+    picture.orientation = orientation;
+    const int denom = nScaleDenom == 2 ? 2 : 1;
+    const Format format = FormatOfHead(data, std::min<std::size_t>(size, 64));
+    if (format == Format::Jpeg) {
+        std::vector<unsigned char> profile;
+        picture.ok =
+            ReadJpegBytesLogged(data, size, name.c_str(), &picture.pixels, &picture.width,
+                                &picture.height, denom, log, &picture.orientation, &profile,
+                                &picture.fullWidth, &picture.fullHeight) != FALSE;
+        ApplyJpegProfile(picture, profile, name, log);
+    } else {
+        picture.ok = DecodeOtherFormat(format, data, size, denom, orientation, name, picture, log);
     }
     if (!picture.ok) {
         picture = DecodedPicture{};

@@ -35,6 +35,11 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
 DecodedPicture ReadPicture(const std::string& path, int nScaleDenom,
                            int orientation = ORIENTATION_FROM_FILE);
 
+// The same from a file's bytes held in memory (a clipboard's, say); name
+// stands for the file in the messages.
+DecodedPicture ReadPictureBytes(const unsigned char* data, std::size_t size, int nScaleDenom,
+                                int orientation, const std::string& name, std::string& log);
+
 // The memory decoding path needs beyond its output pixels, in bytes, for the
 // decode budget of CPictureDecoder.
 std::size_t PictureWorkingSet(const std::string& path);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +316,35 @@ TEST(PictureReader, DamagedAndOversizedFilesAreRefusedWithAReason) {
         const Read read(dir.File("huge.png"), 2, &err);
         EXPECT_FALSE(read.picture.ok);
         EXPECT_EQ(err, dir.File("huge.png") + header.reason);
+    }
+}
+
+// Bytes held in memory (a clipboard's) read as their file reads.
+TEST(PictureReader, BytesInMemoryReadAsTheirFile) {
+    TempDir dir;
+    MakeJpeg(dir.File("photo.jpg"), 40, 30);
+    for (const std::string& path : {dir.File("photo.jpg"), Fixture("quad.png"), Fixture("p3.heic"),
+                                    Fixture("cmyk.tif"), Fixture("lossy.webp")}) {
+        SCOPED_TRACE(path);
+        const std::string bytes = ReadFileBytes(path);
+        std::string log;
+        DecodedPicture fromBytes =
+            ReadPictureBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 2,
+                             ORIENTATION_FROM_FILE, "clip", log);
+        const Read fromFile(path);
+        ASSERT_TRUE(fromBytes.ok) << log;
+        ASSERT_EQ(fromBytes.width, fromFile.picture.width);
+        ASSERT_EQ(fromBytes.height, fromFile.picture.height);
+        EXPECT_EQ(std::memcmp(fromBytes.pixels, fromFile.picture.pixels,
+                              3u * fromBytes.width * fromBytes.height),
+                  0);
+        std::free(fromBytes.pixels);
+        // Cut short, they are refused in the bytes' name.
+        log.clear();
+        fromBytes = ReadPictureBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     bytes.size() / 3, 2, ORIENTATION_FROM_FILE, "clip", log);
+        EXPECT_FALSE(fromBytes.ok);
+        EXPECT_NE(log.find("clip"), std::string::npos) << log;
     }
 }
 
