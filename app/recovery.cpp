@@ -103,14 +103,8 @@ void CRecovery::Update() {
     const std::string text = m_pDoc->RecoveryText();
     if (text == m_written)
         return;
-    SafeFileWriter out;
-    bool ok = out.Open(m_copy.c_str());
-    ok = ok && std::fwrite(text.data(), 1, text.size(), out.File()) == text.size();
-    if (ok && out.Commit()) {
+    if (WriteFileSafely(m_copy.c_str(), text))
         m_written = text;
-    } else {
-        out.Abandon();
-    }
 }
 
 namespace {

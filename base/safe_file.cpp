@@ -101,3 +101,10 @@ void SafeFileWriter::Abandon() {
         m_temp.clear();
     }
 }
+
+bool WriteFileSafely(const char* path, const std::string& contents) {
+    SafeFileWriter file; // abandons the temporary file unless committed
+    return file.Open(path) &&
+           std::fwrite(contents.data(), 1, contents.size(), file.File()) == contents.size() &&
+           file.Commit();
+}

@@ -14,6 +14,10 @@ std::FILE* OpenRegularFileForReading(const char* path);
 // false when the folder cannot be opened or synced.
 bool SyncFolderOf(const char* path);
 
+// Writes contents to path through a SafeFileWriter; false (the file at path
+// untouched) when any step failed.
+bool WriteFileSafely(const char* path, const std::string& contents);
+
 class SafeFileWriter {
 public:
     SafeFileWriter() = default;

@@ -9,10 +9,10 @@
 // Photographs come from Debian's plasma-workspace-wallpapers (5120 x 2880).
 #include "imaging/colour.h"
 #include "imaging/jpeg_reader.h"
+#include "imaging/jpeg_writer.h"
 #include "imaging/picture_decoder.h"
 #include "imaging/picture_reader.h"
 
-#include <jpeglib.h>
 #include <lcms2.h>
 #include <libheif/heif.h>
 #include <png.h>
@@ -38,29 +38,8 @@ struct Picture {
 
 void WriteJpeg(const std::string& path, const Picture& p, const std::vector<unsigned char>& icc,
                int quality) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = static_cast<JDIMENSION>(p.w);
-    cinfo.image_height = static_cast<JDIMENSION>(p.h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    jpeg_start_compress(&cinfo, TRUE);
-    if (!icc.empty())
-        jpeg_write_icc_profile(&cinfo, icc.data(), static_cast<unsigned>(icc.size()));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&p.rgb[3ull * p.w * cinfo.next_scanline]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
+    WriteJpegImage(JpegImage{p.rgb.data(), p.w, p.h, 3ull * p.w, JpegRowLayout::Rgb}, path.c_str(),
+                   JpegOptions{quality, 0, true, &icc});
 }
 
 void WritePng(const std::string& path, const Picture& p, const std::vector<unsigned char>& icc) {

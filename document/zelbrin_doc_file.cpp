@@ -204,12 +204,7 @@ std::string CZelbrinDoc::RecoveryText() const {
 BOOL CZelbrinDoc::WriteAlbumFile() {
     const std::string out = FormatAlbumText(PageForFile(), ExtrasOfView());
 
-    SafeFileWriter file;
-    bool ok = file.Open(m_szAlbumPath);
-    ok = ok && std::fwrite(out.data(), 1, out.size(), file.File()) == out.size();
-    ok = ok && file.Commit();
-    if (!ok) {
-        file.Abandon();
+    if (!WriteFileSafely(m_szAlbumPath, out)) {
         m_pPrompts->Tell(AfxFormatString2("Failed to save the album to %1.", m_szAlbumPath),
                          MB_OK | MB_ICONEXCLAMATION);
         return FALSE;

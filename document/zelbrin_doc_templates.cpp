@@ -75,12 +75,7 @@ BOOL CZelbrinDoc::WriteTemplateFile(const char* path) {
             placements.push_back(item.rcPlace);
     const std::string out = FormatTemplateText(placements, W, H);
 
-    SafeFileWriter file;
-    bool ok = file.Open(path);
-    ok = ok && std::fwrite(out.data(), 1, out.size(), file.File()) == out.size();
-    ok = ok && file.Commit();
-    if (!ok) {
-        file.Abandon();
+    if (!WriteFileSafely(path, out)) {
         m_pPrompts->Tell(AfxFormatString2("Failed to save the template to %1.", path),
                          MB_OK | MB_ICONEXCLAMATION);
         return FALSE;

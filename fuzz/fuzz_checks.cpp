@@ -87,6 +87,30 @@ void DragItem(const PageItem& item) {
     }
 }
 
+// The input written to the scratch file for readers that take a path.
+bool WriteScratch(const std::uint8_t* data, std::size_t size, const std::string& path,
+                  std::string& failure) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const bool written = f && std::fwrite(data, 1, size, f) == size;
+    if (!f || std::fclose(f) != 0 || !written) {
+        failure = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// Sizes read at full (index 0) and half size (index 1): when both were read,
+// the half size must be the full size halved and rounded up.
+bool HalfSizeMatches(const int sizes[2][2], const bool read[2], std::string& failure) {
+    if (read[0] && read[1] &&
+        (sizes[1][0] != (sizes[0][0] + 1) / 2 || sizes[1][1] != (sizes[0][1] + 1) / 2)) {
+        failure = FormatC("full size %d x %d, half size %d x %d", sizes[0][0], sizes[0][1],
+                          sizes[1][0], sizes[1][1]);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& failure) {
@@ -187,16 +211,8 @@ bool CheckTemplateInput(const std::uint8_t* data, std::size_t size, std::string&
 
 bool CheckJpegInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath,
                     std::string& failure) {
-    std::FILE* f = std::fopen(scratchPath.c_str(), "wb");
-    if (!f) {
-        failure = "cannot write " + scratchPath;
+    if (!WriteScratch(data, size, scratchPath, failure))
         return false;
-    }
-    const bool written = std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !written) {
-        failure = "cannot write " + scratchPath;
-        return false;
-    }
     int sizes[2][2] = {};
     bool read[2] = {};
     for (int denom : {2, 1}) {
@@ -225,23 +241,13 @@ bool CheckJpegInput(const std::uint8_t* data, std::size_t size, const std::strin
         sizes[denom - 1][0] = w;
         sizes[denom - 1][1] = h;
     }
-    if (read[0] && read[1] &&
-        (sizes[1][0] != (sizes[0][0] + 1) / 2 || sizes[1][1] != (sizes[0][1] + 1) / 2)) {
-        failure = FormatC("full size %d x %d, half size %d x %d", sizes[0][0], sizes[0][1],
-                          sizes[1][0], sizes[1][1]);
-        return false;
-    }
-    return true;
+    return HalfSizeMatches(sizes, read, failure);
 }
 
 bool CheckPictureInput(const std::uint8_t* data, std::size_t size, const std::string& scratchPath,
                        std::string& failure) {
-    std::FILE* f = std::fopen(scratchPath.c_str(), "wb");
-    const bool written = f && std::fwrite(data, 1, size, f) == size;
-    if (!f || std::fclose(f) != 0 || !written) {
-        failure = "cannot write " + scratchPath;
+    if (!WriteScratch(data, size, scratchPath, failure))
         return false;
-    }
     int sizes[2][2] = {};
     bool read[2] = {};
     for (int denom : {2, 1}) {
@@ -282,13 +288,7 @@ bool CheckPictureInput(const std::uint8_t* data, std::size_t size, const std::st
         sizes[denom - 1][0] = turned ? h : w;
         sizes[denom - 1][1] = turned ? w : h;
     }
-    if (read[0] && read[1] &&
-        (sizes[1][0] != (sizes[0][0] + 1) / 2 || sizes[1][1] != (sizes[0][1] + 1) / 2)) {
-        failure = FormatC("full size %d x %d, half size %d x %d", sizes[0][0], sizes[0][1],
-                          sizes[1][0], sizes[1][1]);
-        return false;
-    }
-    return true;
+    return HalfSizeMatches(sizes, read, failure);
 }
 
 const std::string& FuzzScratchPath(const char* target) {

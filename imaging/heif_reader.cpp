@@ -20,12 +20,12 @@ struct ContextRelease {
 struct HandleRelease {
     void operator()(heif_image_handle* p) const { heif_image_handle_release(p); }
 };
+struct ImageRelease {
+    void operator()(heif_image* p) const { heif_image_release(p); }
+};
 using Context = std::unique_ptr<heif_context, ContextRelease>;
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
-
-void ReleaseImage(const heif_image* image) {
-    heif_image_release(image);
-}
+using Image = std::unique_ptr<heif_image, ImageRelease>;
 
 // An ICC profile for nclx colour data whose primaries are not sRGB's (Display
 // P3 on phones, BT.2020): those primaries, their white and the sRGB curve.
@@ -99,7 +99,7 @@ bool ReadHeif(const unsigned char* data, std::size_t size, int denom, const std:
                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
                               options);
     heif_decoding_options_free(options);
-    std::unique_ptr<heif_image, void (*)(const heif_image*)> image(decoded, ReleaseImage);
+    const Image image(decoded);
     if (error.code != heif_error_Ok || !image) {
         log += name + ": the HEIF picture cannot be decoded (" + error.message + ")\n";
         return false;

@@ -1,7 +1,5 @@
 #include "imaging/jpeg_writer.h"
 
-#include "imaging/colour.h"
-
 #include "base/safe_file.h"
 
 #include <algorithm>
@@ -109,9 +107,9 @@ BOOL WriteJpegImage(const JpegImage& image, const char* path, const JpegOptions&
     }
     jpeg_stdio_dest(&st->cinfo, st->file);
     jpeg_start_compress(&st->cinfo, TRUE);
-    if (options.srgbProfile && !SrgbProfileBytes().empty())
-        jpeg_write_icc_profile(&st->cinfo, SrgbProfileBytes().data(),
-                               static_cast<unsigned int>(SrgbProfileBytes().size()));
+    if (options.profile && !options.profile->empty())
+        jpeg_write_icc_profile(&st->cinfo, options.profile->data(),
+                               static_cast<unsigned int>(options.profile->size()));
 
     while (st->cinfo.next_scanline < st->cinfo.image_height) {
         JSAMPROW row =

@@ -4,6 +4,7 @@
 #include "platform/win/wintypes.h"
 
 #include <cstddef>
+#include <vector>
 
 // Exported pictures have 1 to EXPORT_MAX_SIDE pixels per side.
 constexpr int EXPORT_MAX_SIDE = 3000;
@@ -32,9 +33,9 @@ struct JpegOptions {
     int quality;
     int dotsPerInch; // recorded in the JFIF header when positive, else no unit
     bool fullColour; // colour at full resolution (4:4:4), else halved both ways
-    // The sRGB profile recorded (APP2), so that other programs show the
-    // colours as the page does.
-    bool srgbProfile = false;
+    // The colour profile recorded (APP2), so that other programs show the
+    // colours as they are meant (an exported page: sRGB); none when null.
+    const std::vector<unsigned char>* profile = nullptr;
 };
 
 // The same for any row layout and options.

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 enum class Format { Jpeg, Png, Webp, Tiff, Heif };
@@ -47,19 +49,26 @@ Format FormatOfHead(const unsigned char* head, std::size_t got) {
     return Format::Jpeg;
 }
 
-Format FormatOf(const std::string& path, unsigned char* head = nullptr,
-                std::size_t* got = nullptr) {
-    unsigned char buffer[64] = {};
-    std::size_t n = 0;
+// A file's first bytes and its size, read with one opening (none when it
+// cannot be opened).
+struct FileHead {
+    unsigned char bytes[64] = {};
+    std::size_t got = 0;
+    long long size = 0;
+    Format format = Format::Jpeg;
+};
+
+FileHead ReadHead(const std::string& path) {
+    FileHead head;
     if (std::FILE* file = OpenRegularFileForReading(path.c_str())) {
-        n = std::fread(buffer, 1, sizeof buffer, file);
+        head.got = std::fread(head.bytes, 1, sizeof head.bytes, file);
+        struct stat info {};
+        if (fstat(fileno(file), &info) == 0)
+            head.size = info.st_size;
         std::fclose(file);
     }
-    if (head && got) {
-        std::memcpy(head, buffer, n);
-        *got = n;
-    }
-    return FormatOfHead(buffer, n);
+    head.format = FormatOfHead(head.bytes, head.got);
+    return head;
 }
 
 // The whole file, when it is a regular file of at most kMaxPictureFileBytes.
@@ -113,24 +122,15 @@ unsigned char* HalfSize(const unsigned char* rgb, int w, int h, int& outW, int& 
 bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t size, int denom,
                        int orientation, const std::string& path, DecodedPicture& picture,
                        std::string& log) {
+    using Reader = bool (*)(const unsigned char*, std::size_t, int, const std::string&, RawPicture&,
+                            std::string&);
+    const Reader read = format == Format::Png    ? ReadPng
+                        : format == Format::Webp ? ReadWebp
+                        : format == Format::Tiff ? ReadTiff
+                        : format == Format::Heif ? ReadHeif
+                                                 : nullptr;
     RawPicture raw;
-    bool ok = false;
-    switch (format) {
-    case Format::Png:
-        ok = ReadPng(data, size, denom, path, raw, log);
-        break;
-    case Format::Webp:
-        ok = ReadWebp(data, size, denom, path, raw, log);
-        break;
-    case Format::Tiff:
-        ok = ReadTiff(data, size, denom, path, raw, log);
-        break;
-    case Format::Heif:
-        ok = ReadHeif(data, size, denom, path, raw, log);
-        break;
-    case Format::Jpeg:
-        break;
-    }
+    const bool ok = read && read(data, size, denom, path, raw, log);
     if (!ok)
         return false;
     unsigned char* pixels = raw.pixels;
@@ -221,7 +221,7 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
     DecodedPicture picture;
     picture.orientation = orientation;
     const int denom = nScaleDenom == 2 ? 2 : 1;
-    const Format format = FormatOf(path);
+    const Format format = ReadHead(path).format;
     if (format == Format::Jpeg) {
         std::vector<unsigned char> profile;
         picture.ok =
@@ -273,17 +273,13 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
 }
 
 std::size_t PictureWorkingSet(const std::string& path) {
-    unsigned char head[64];
-    std::size_t got = 0;
-    const Format format = FormatOf(path, head, &got);
+    const FileHead file = ReadHead(path);
+    const Format format = file.format;
     if (format == Format::Jpeg)
         return JpegDecodeWorkingSet(path.c_str());
-    long long fileBytes = 0;
-    if (std::FILE* file = OpenRegularFileForReading(path.c_str())) {
-        if (std::fseek(file, 0, SEEK_END) == 0)
-            fileBytes = std::ftell(file);
-        std::fclose(file);
-    }
+    const unsigned char* head = file.bytes;
+    const std::size_t got = file.got;
+    const long long fileBytes = file.size;
     unsigned long long w = 0, h = 0;
     switch (format) {
     case Format::Png:

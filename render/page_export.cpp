@@ -1,5 +1,7 @@
 #include "render/page_export.h"
 
+#include "imaging/colour.h"
+
 #include "document/page.h"
 #include "imaging/jpeg_writer.h"
 #include "render/page_drawing.h"
@@ -131,7 +133,7 @@ BOOL CPageExport::WriteTo(const std::string& path) {
     }
     // Full-resolution colour: a page's pictures and texts meet white at sharp
     // edges, where halved colour would bleed.
-    if (!WriteJpegImage(image, path.c_str(), JpegOptions{EXPORT_QUALITY, dpi, true, true})) {
+    if (!WriteJpegImage(image, path.c_str(), JpegOptions{EXPORT_QUALITY, dpi, true, &SrgbProfileBytes()})) {
         m_failure = AfxFormatString2("The picture could not be written to %1.", path);
         return FALSE;
     }

@@ -2,12 +2,12 @@
 // pixels, upright, at half and full size; colour profiles honoured; damaged
 // and oversized files refused with a reason.
 #include "imaging/colour.h"
+#include "imaging/jpeg_writer.h"
 #include "imaging/picture_reader.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
 #include <lcms2.h>
 #include <png.h>
 
@@ -83,32 +83,11 @@ Rgb ToSrgbByLcms(const std::vector<unsigned char>& profile, const Rgb& colour) {
 // A flat 16 x 16 JPEG of colour at full quality, with the profile when given.
 void WriteFlatJpeg(const std::string& path, const Rgb& colour,
                    const std::vector<unsigned char>& icc) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = cinfo.image_height = 16;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
-    jpeg_start_compress(&cinfo, TRUE);
-    if (!icc.empty())
-        jpeg_write_icc_profile(&cinfo, icc.data(), static_cast<unsigned>(icc.size()));
-    std::vector<unsigned char> row(48);
-    for (int x = 0; x < 16; ++x)
-        for (int c = 0; c < 3; ++c)
-            row[3 * x + c] = static_cast<unsigned char>(colour[c]);
-    while (cinfo.next_scanline < 16) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < 16 * 16; ++i)
+        pixels.insert(pixels.end(), colour.begin(), colour.end());
+    ASSERT_TRUE(WriteJpegImage(JpegImage{pixels.data(), 16, 16, 48, JpegRowLayout::Rgb},
+                               path.c_str(), JpegOptions{100, 0, true, &icc}));
 }
 
 // A flat side x side PNG of colour, with an iCCP chunk when a profile is given.
