@@ -133,7 +133,8 @@ BOOL CPageExport::WriteTo(const std::string& path) {
     }
     // Full-resolution colour: a page's pictures and texts meet white at sharp
     // edges, where halved colour would bleed.
-    if (!WriteJpegImage(image, path.c_str(), JpegOptions{EXPORT_QUALITY, dpi, true, &SrgbProfileBytes()})) {
+    if (!WriteJpegImage(image, path.c_str(),
+                        JpegOptions{EXPORT_QUALITY, dpi, true, &SrgbProfileBytes()})) {
         m_failure = AfxFormatString2("The picture could not be written to %1.", path);
         return FALSE;
     }
