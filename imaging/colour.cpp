@@ -25,12 +25,20 @@ cmsHPROFILE SrgbProfile() {
     return cmsCreate_sRGBProfile();
 }
 
-// Whether a profile describes sRGB itself (the same colorants and tone
+// The colour space a profile's header names, read as the number it is (a
+// damaged profile may name none that lcms2 knows); 0 when it is too short.
+cmsUInt32Number HeaderSpace(const unsigned char* icc, std::size_t size) {
+    if (size < 20)
+        return 0;
+    return static_cast<cmsUInt32Number>(icc[16]) << 24 |
+           static_cast<cmsUInt32Number>(icc[17]) << 16 |
+           static_cast<cmsUInt32Number>(icc[18]) << 8 | icc[19];
+}
+
+// Whether an RGB profile describes sRGB itself (the same colorants and tone
 // curves within a hair): such pictures, as many phones tag them, keep their
 // pixels as they are.
 bool IsSrgbLike(cmsHPROFILE profile) {
-    if (cmsGetColorSpace(profile) != cmsSigRgbData)
-        return false;
     cmsHPROFILE srgb = SrgbProfile();
     bool same = true;
     const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
@@ -65,11 +73,12 @@ ToSrgb MakeTransform(const std::string& bytes, cmsUInt32Number format) {
         cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
     if (!in)
         return {};
-    if (T_COLORSPACE(format) == PT_RGB && IsSrgbLike(in)) {
+    const cmsUInt32Number space =
+        HeaderSpace(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (T_COLORSPACE(format) == PT_RGB && space == cmsSigRgbData && IsSrgbLike(in)) {
         cmsCloseProfile(in);
         return {nullptr, true};
     }
-    const cmsColorSpaceSignature space = cmsGetColorSpace(in);
     const bool fits = (T_COLORSPACE(format) == PT_GRAY && space == cmsSigGrayData) ||
                       (T_COLORSPACE(format) == PT_RGB && space == cmsSigRgbData) ||
                       (T_COLORSPACE(format) == PT_CMYK && space == cmsSigCmykData);
@@ -136,15 +145,6 @@ bool Transform(const std::vector<unsigned char>& icc, cmsUInt32Number format, co
     return true;
 }
 
-// The colour space a profile's header names; 0 when it is too short.
-cmsUInt32Number HeaderSpace(const std::vector<unsigned char>& icc) {
-    if (icc.size() < 20)
-        return 0;
-    return static_cast<cmsUInt32Number>(icc[16]) << 24 |
-           static_cast<cmsUInt32Number>(icc[17]) << 16 |
-           static_cast<cmsUInt32Number>(icc[18]) << 8 | icc[19];
-}
-
 const std::vector<unsigned char>& DefaultCmykProfile() {
     static const std::vector<unsigned char> bytes = [] {
         std::vector<unsigned char> read;
@@ -171,7 +171,7 @@ bool ConvertRgbToSrgb(unsigned char* rgb, std::size_t count, const std::vector<u
     if (icc.empty() || count == 0)
         return true;
     bool ok;
-    if (HeaderSpace(icc) == cmsSigGrayData) {
+    if (HeaderSpace(icc.data(), icc.size()) == cmsSigGrayData) {
         std::vector<unsigned char> gray(count);
         for (std::size_t i = 0; i < count; ++i)
             gray[i] = rgb[3 * i];
