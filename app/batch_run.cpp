@@ -99,8 +99,9 @@ int RunBatch(const CommandLine& cl) {
     // else the printer's.
     const AlbumParse recorded = RecordedPage(cl.album);
     const int ppi = cl.ppi ? cl.ppi : recorded.extras.nPixelsPerInch;
+    const Page recordedPage = recorded.pages.empty() ? Page{} : recorded.pages.front();
     const PageMetrics page = MeasureHeadlessPage(
-        ppi ? ppi : kBatchPixelsPerInch, recorded.page.fWidthInches, recorded.page.fHeightInches);
+        ppi ? ppi : kBatchPixelsPerInch, recordedPage.fWidthInches, recordedPage.fHeightInches);
     CHeadlessView view(page);
     CZelbrinDoc doc;
     doc.SetAlbumView(&view);

@@ -32,6 +32,9 @@ public:
     // The "Locate %s" file dialog for a missing picture; false on Cancel.
     virtual bool AskPictureToLocate(const std::string& name, std::string& path) = 0;
     virtual void AddToRecentFileList(const std::string& path) = 0;
+    // The Go to Page dialog: a page number from 1 to nCount, starting at
+    // nPage; false on Cancel.
+    virtual bool AskPageNumber(int /*nCount*/, int& /*nPage*/) { return false; }
     // Progress of a search through folders: nDone folders searched so far, of
     // at most nAtMost; nDone < 0 when the search is over. False when the user
     // stops the search.

@@ -6,6 +6,8 @@
 #include "document/page_item.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 // The layout template's slots and their used flags.
@@ -18,12 +20,21 @@ struct SlotsState {
 // The six default slots, none used.
 SlotsState DefaultSlots();
 
+// Who a page is while it is in the album, as ItemId is for an item.
+using PageId = std::uint32_t;
+
 struct Page {
+    PageId nPageId = 0;
     std::vector<PageItem> items; // z-order: the first lies at the bottom
     SlotsState templateSlots = DefaultSlots();
     // The page's size; 0 when not known.
     float fWidthInches = 0.0f;
     float fHeightInches = 0.0f;
+    // Lines of its block in an album that this version does not know (a
+    // further page's only; page 1's stand among the album's extras).
+    std::vector<std::string> unknownLines;
+
+    bool operator==(const Page&) const = default;
 
     int Count() const { return static_cast<int>(items.size()); }
     // Item nIndex; nIndex must be valid.

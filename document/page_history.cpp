@@ -105,6 +105,70 @@ void ApplyStep(const PageStep& step, bool backwards, PageState& page) {
         page.page.templateSlots = *state;
 }
 
+namespace {
+
+std::vector<PageId> PageOrder(const std::vector<Page>& pages) {
+    std::vector<PageId> ids;
+    for (const Page& page : pages)
+        ids.push_back(page.nPageId);
+    return ids;
+}
+
+const Page* FindPage(const std::vector<Page>& pages, PageId id) {
+    for (const Page& page : pages)
+        if (page.nPageId == id)
+            return &page;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<PageStep> DiffAlbums(const std::string& name, const AlbumState& before,
+                                   const AlbumState& after) {
+    PageStep step;
+    step.name = name;
+    step.bPages = true;
+    step.pageOrderBefore = PageOrder(before.pages);
+    step.pageOrderAfter = PageOrder(after.pages);
+    for (const Page& was : before.pages)
+        if (const Page* now = FindPage(after.pages, was.nPageId); !now || !(*now == was))
+            step.pagesBefore.push_back(was);
+    for (const Page& now : after.pages)
+        if (const Page* was = FindPage(before.pages, now.nPageId); !was || !(*was == now))
+            step.pagesAfter.push_back(now);
+    if (step.pagesBefore.empty() && step.pagesAfter.empty() &&
+        step.pageOrderBefore == step.pageOrderAfter)
+        return std::nullopt;
+    step.bChangesAlbum = true;
+    if (before.current < before.pages.size())
+        step.nPage = before.pages[before.current].nPageId;
+    if (after.current < after.pages.size())
+        step.nPageAfter = after.pages[after.current].nPageId;
+    step.selectionBefore = before.selection;
+    step.selectionAfter = after.selection;
+    return step;
+}
+
+void ApplyAlbumStep(const PageStep& step, bool backwards, AlbumState& album) {
+    const std::vector<PageId>& order = backwards ? step.pageOrderBefore : step.pageOrderAfter;
+    const std::vector<Page>& recorded = backwards ? step.pagesBefore : step.pagesAfter;
+    std::vector<Page> pages;
+    pages.reserve(order.size());
+    for (PageId id : order) {
+        if (const Page* page = FindPage(recorded, id))
+            pages.push_back(*page);
+        else if (const Page* now = FindPage(album.pages, id))
+            pages.push_back(*now);
+    }
+    album.pages = std::move(pages);
+    const PageId shown = backwards ? step.nPage : step.nPageAfter;
+    album.current = 0;
+    for (std::size_t i = 0; i < album.pages.size(); ++i)
+        if (album.pages[i].nPageId == shown)
+            album.current = i;
+    album.selection = backwards ? step.selectionBefore : step.selectionAfter;
+}
+
 void CPageHistory::Clear() {
     m_steps.clear();
     m_done = 0;

@@ -20,6 +20,15 @@ struct PageStep {
     std::vector<PageItem> after;  // the changed and added items as they became
     std::optional<SlotsState> slotsBefore, slotsAfter;
     std::vector<ItemId> selectionBefore, selectionAfter; // no change of its own
+    // The page whose items changed, shown when the step is taken back; and
+    // the page shown when it is made again (another for a page command).
+    PageId nPage = 0;
+    PageId nPageAfter = 0;
+    // A step across pages (a page command): the pages' order before and
+    // after, by identity, and the pages it changed, removed or added, whole.
+    bool bPages = false;
+    std::vector<PageId> pageOrderBefore, pageOrderAfter;
+    std::vector<Page> pagesBefore, pagesAfter;
 };
 
 // The page a step works on, with its selection. Steps leave its inches alone.
@@ -27,6 +36,21 @@ struct PageState {
     Page page;
     std::vector<ItemId> selection;
 };
+
+// The whole album a page command works on: its pages, the current one and
+// its selection.
+struct AlbumState {
+    std::vector<Page> pages;
+    std::size_t current = 0;
+    std::vector<ItemId> selection;
+};
+
+// The page command's step that turns before into after (whole pages kept for
+// those it changed); nullopt when nothing changed.
+std::optional<PageStep> DiffAlbums(const std::string& name, const AlbumState& before,
+                                   const AlbumState& after);
+// The album as it was before the page command's step (backwards) or after it.
+void ApplyAlbumStep(const PageStep& step, bool backwards, AlbumState& album);
 
 // Makes a turned picture's pixels from its unturned ones; false (pixels
 // null) when memory runs out.

@@ -56,6 +56,10 @@ struct PageItem {
     // Steps of the history keep only these, so that turns never copy pixels.
     PixelsRef pUnturned;
     int nQuarterTurns;
+    // A picture whose pixels are not held while its page is out of view (not
+    // yet decoded, or let go): not a placeholder; its file szPath is decoded
+    // again when the page is shown.
+    bool bUnloaded;
     // A picture read from an album: its record's two path lines exactly as
     // the file held them. While the picture has no pixels they are written
     // back unchanged, so that a save never rewrites what could not be found.

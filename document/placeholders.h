@@ -11,7 +11,7 @@
 struct Page;
 
 inline bool IsPlaceholder(const PageItem& item) {
-    return item.nKind == ITEM_PICTURE && !item.pPixels;
+    return item.nKind == ITEM_PICTURE && !item.pPixels && !item.bUnloaded;
 }
 
 // The file names the page's placeholders stand for, in drawing order.

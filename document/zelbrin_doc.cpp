@@ -15,12 +15,12 @@ CZelbrinDoc::~CZelbrinDoc() {
 }
 
 int CZelbrinDoc::GetSelectedIndex() const {
-    return m_selection.empty() ? -1 : m_page.IndexOf(m_selection.back());
+    return m_selection.empty() ? -1 : CurPage().IndexOf(m_selection.back());
 }
 
 PageItem CZelbrinDoc::GetSelectedItem() const {
     const int n = GetSelectedIndex();
-    return n >= 0 ? m_page.At(n) : PageItem{};
+    return n >= 0 ? CurPage().At(n) : PageItem{};
 }
 
 void CZelbrinDoc::SetSelectedItem(const PageItem& item) {
@@ -28,39 +28,39 @@ void CZelbrinDoc::SetSelectedItem(const PageItem& item) {
 }
 
 void CZelbrinDoc::Select(ItemId id) {
-    if (m_page.IndexOf(id) >= 0)
+    if (CurPage().IndexOf(id) >= 0)
         m_selection.assign(1, id);
 }
 
 void CZelbrinDoc::SelectTopOfPage() {
     m_selection.clear();
-    if (!m_page.items.empty())
-        m_selection.push_back(m_page.items.back().nId);
+    if (!CurPage().items.empty())
+        m_selection.push_back(CurPage().items.back().nId);
 }
 
 void CZelbrinDoc::BringToTop(ItemId id) {
-    MoveItemToTop(m_page.IndexOf(id));
+    MoveItemToTop(CurPage().IndexOf(id));
 }
 
 void CZelbrinDoc::SetItem(int nIndex, const PageItem& item) {
     if (!ValidIndex(nIndex))
         return;
     // The item keeps who it is, whatever the record says.
-    PageItem& slot = m_page.items[static_cast<std::size_t>(nIndex)];
+    PageItem& slot = CurPage().items[static_cast<std::size_t>(nIndex)];
     const ItemId id = slot.nId;
     slot = item;
     slot.nId = id;
 }
 
 void CZelbrinDoc::MoveItemToTop(int nIndex) {
-    m_page.MoveToTop(nIndex);
+    CurPage().MoveToTop(nIndex);
 }
 
 void CZelbrinDoc::MoveItemToBottom(int nIndex) {
     if (!ValidIndex(nIndex))
         return;
     const bool selected = nIndex == GetSelectedIndex();
-    m_page.MoveToBottom(nIndex);
+    CurPage().MoveToBottom(nIndex);
     if (selected)
         SelectTopOfPage();
 }
@@ -68,16 +68,16 @@ void CZelbrinDoc::MoveItemToBottom(int nIndex) {
 void CZelbrinDoc::RemoveItem(int nIndex) {
     if (!ValidIndex(nIndex))
         return;
-    const ItemId id = m_page.At(nIndex).nId;
-    m_page.Remove(nIndex);
+    const ItemId id = CurPage().At(nIndex).nId;
+    CurPage().Remove(nIndex);
     if (std::erase(m_selection, id) > 0 && m_selection.empty())
         SelectTopOfPage();
 }
 
 void CZelbrinDoc::AppendItem(const PageItem& item) {
-    m_page.items.push_back(item);
-    m_page.items.back().nId = m_nNextId++;
-    m_selection.assign(1, m_page.items.back().nId);
+    CurPage().items.push_back(item);
+    CurPage().items.back().nId = m_nNextId++;
+    m_selection.assign(1, CurPage().items.back().nId);
 }
 
 bool operator==(const PageItem& a, const PageItem& b) {
@@ -89,17 +89,24 @@ bool operator==(const PageItem& a, const PageItem& b) {
            a.bUnderline == b.bUnderline && a.bBold == b.bBold && a.nLines == b.nLines &&
            a.nOrientation == b.nOrientation && a.pPixels == b.pPixels &&
            a.pUnturned == b.pUnturned && a.nQuarterTurns == b.nQuarterTurns &&
-           a.recordRelLine == b.recordRelLine && a.recordFullLine == b.recordFullLine;
+           a.bUnloaded == b.bUnloaded && a.recordRelLine == b.recordRelLine &&
+           a.recordFullLine == b.recordFullLine;
 }
 
 void CZelbrinDoc::DeleteAllItems() {
-    m_page.items.clear();
+    // One empty page, keeping the layout template.
+    Page page;
+    page.nPageId = NewPageId();
+    page.templateSlots = CurPage().templateSlots;
+    m_pages.assign(1, std::move(page));
+    m_nPage = 0;
     m_selection.clear();
 }
 
 void CZelbrinDoc::ClearSlotsUsed() {
-    for (TemplateSlot& slot : m_page.templateSlots.list)
-        slot.bUsed = 0;
+    for (Page& page : m_pages)
+        for (TemplateSlot& slot : page.templateSlots.list)
+            slot.bUsed = 0;
 }
 
 BOOL CZelbrinDoc::SetAlbumPath(const char* path) {
@@ -120,8 +127,8 @@ BOOL CZelbrinDoc::OnNewDocument() {
     DeleteAllItems();
     ClearSlotsUsed();
     // A new page lies on the view's paper.
-    m_page.fWidthInches = ViewMetrics().fWidthInches;
-    m_page.fHeightInches = ViewMetrics().fHeightInches;
+    CurPage().fWidthInches = ViewMetrics().fWidthInches;
+    CurPage().fHeightInches = ViewMetrics().fHeightInches;
     ClearHistory();
     m_openedExtras = AlbumExtras{};
     m_fileStamp = FileStamp{};

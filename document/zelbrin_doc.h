@@ -39,7 +39,7 @@ public:
     CAlbumView* GetAlbumView() const { return m_pView; }
 
     // The page the document holds; its items' indices are 0-based.
-    const Page& GetPage() const { return m_page; }
+    const Page& GetPage() const { return CurPage(); }
 
     // The selection: the selected items by identity, the primary last; empty
     // when nothing is selected. An item entering the page becomes the
@@ -147,6 +147,27 @@ public:
     // drag does). The album is then modified.
     void OfferToPullItemsIn();
 
+    // The album's pages (zelbrin_doc_pages.cpp): items are edited on the
+    // current page, and every page command is one step, whose Undo shows the
+    // page it changed. Only the pages near the current one hold their
+    // pictures' pixels (see SetPixelBudget).
+    const std::vector<Page>& Pages() const { return m_pages; }
+    int GetPageIndex() const { return static_cast<int>(m_nPage); }
+    // Shows page nIndex (0-based), its top item selected; false when there
+    // is none or an edit is under way.
+    bool GoToPage(int nIndex);
+    // Moves page nFrom to position nTo and shows it: one step "Move Page".
+    bool MovePage(int nFrom, int nTo);
+    // A new empty page after the current one, with its template's slots,
+    // shown: one step "New Page".
+    void AddPage();
+    // The bytes of pictures' pixels the pages out of view may keep; beyond
+    // it, the pages farthest from the current one let theirs go. The current
+    // page and its neighbours always keep theirs.
+    void SetPixelBudget(std::size_t bytes) { m_nPixelBudget = bytes; }
+    // The bytes of pixels the album's pictures hold now.
+    std::size_t HeldPixelBytes() const;
+
     // Layout templates (zelbrin_doc_templates.cpp).
     // Replaces the slots with those of a template file; a file that cannot be
     // read or is malformed is refused whole with a message, the slots untouched.
@@ -220,6 +241,31 @@ private:
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnTemplateLoad();
     void OnTemplateSave();
+    void OnNewPage();
+    void OnDuplicatePage();
+    void OnDeletePage();
+    void OnMovePageEarlier();
+    void OnMovePageLater();
+    void OnPreviousPage();
+    void OnNextPage();
+    void OnGoToPage();
+    void OnUpdateDeletePage(CCmdUI* pCmdUI);
+    void OnUpdateEarlierPage(CCmdUI* pCmdUI);
+    void OnUpdateLaterPage(CCmdUI* pCmdUI);
+    void OnUpdatePageIndicator(CCmdUI* pCmdUI);
+    // A page command: BeginPagesEdit, the pages change, EndPagesEdit makes
+    // it one step named name (none when nothing changed).
+    void BeginPagesEdit();
+    void EndPagesEdit(const char* name);
+    // Page nIndex becomes the current one, its pictures (and its
+    // neighbours') decoded; the view shows it with its top item selected.
+    void ShowPage(std::size_t nIndex);
+    // Decodes the pictures waiting on the current page and its neighbours
+    // (the page drawn again now and then while its own arrive; those that
+    // cannot be read are named in *missing), then lets the farthest pages'
+    // pixels go while over the budget.
+    void LoadPixelsNearCurrent(std::vector<std::string>* missing = nullptr);
+    PageId NewPageId() { return m_nNextPageId++; }
 
     void DeleteSelectedItem();
     void SendSelectedToBack();
@@ -271,16 +317,12 @@ private:
     PageMetrics ViewMetrics() const { return m_pView ? m_pView->GetPageMetrics() : PageMetrics{}; }
     // What the album records of the view's page when it is written.
     AlbumExtras ExtrasOfView() const;
-    // Decodes files (one per item, empty for none) and puts each picture into
-    // its item as it arrives, the page drawn again now and then; a picture
-    // that cannot be had stays a placeholder and is named in missing.
-    void FillInPictures(const std::vector<std::string>& files, const std::vector<int>& orientations,
-                        std::vector<std::string>& missing);
-    // The page as the album file holds it: its pictures' path lines as
-    // written now, its inches the view's.
-    Page PageForFile() const;
+    // The pages as the album file holds them: their pictures' path lines as
+    // written now, their inches the view's.
+    std::vector<Page> PagesForFile() const;
+    void PrepareForFile(Page& page) const;
     // A placeholder takes a file's pixels, keeping its place and crop.
-    bool FillPlaceholder(int nIndex, const std::string& file);
+    bool FillPlaceholder(std::size_t nPage, int nIndex, const std::string& file);
     // Takes the picture's pixels onto the page as a new item.
     void AppendPicture(const std::string& absolutePath, const DecodedPicture& picture);
 
@@ -291,12 +333,19 @@ private:
     FileStamp m_fileStamp;
     std::vector<std::string> m_failedInserts;
     CDocumentShell* m_pShell = nullptr;
-    bool ValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < m_page.Count(); }
+    bool ValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < CurPage().Count(); }
 
     // The top item becomes the selection (nothing on an empty page).
     void SelectTopOfPage();
 
-    Page m_page;
+    // The album's pages in order (never none) and the one being edited.
+    std::vector<Page> m_pages = std::vector<Page>(1);
+    std::size_t m_nPage = 0;
+    PageId m_nNextPageId = 1;
+    AlbumState m_pagesStart;
+    std::size_t m_nPixelBudget = std::size_t{512} << 20;
+    Page& CurPage() { return m_pages[m_nPage]; }
+    const Page& CurPage() const { return m_pages[m_nPage]; }
     std::vector<ItemId> m_selection;
     CAlbumView* m_pView = nullptr;
     AlbumExtras m_openedExtras;

@@ -50,6 +50,23 @@ ON_UPDATE_COMMAND_UI(ID_TEXT_UNDERLINE, OnUpdateTextUnderline)
 ON_COMMAND(ID_LOAD_TEMPLATE, OnTemplateLoad)
 ON_COMMAND(ID_SAVE_TEMPLATE, OnTemplateSave)
 ON_UPDATE_COMMAND_UI(ID_SAVE_TEMPLATE, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_NEW_PAGE, OnNewPage)
+ON_UPDATE_COMMAND_UI(ID_NEW_PAGE, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_DUPLICATE_PAGE, OnDuplicatePage)
+ON_UPDATE_COMMAND_UI(ID_DUPLICATE_PAGE, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_DELETE_PAGE, OnDeletePage)
+ON_UPDATE_COMMAND_UI(ID_DELETE_PAGE, OnUpdateDeletePage)
+ON_COMMAND(ID_MOVE_PAGE_EARLIER, OnMovePageEarlier)
+ON_UPDATE_COMMAND_UI(ID_MOVE_PAGE_EARLIER, OnUpdateEarlierPage)
+ON_COMMAND(ID_MOVE_PAGE_LATER, OnMovePageLater)
+ON_UPDATE_COMMAND_UI(ID_MOVE_PAGE_LATER, OnUpdateLaterPage)
+ON_COMMAND(ID_PREVIOUS_PAGE, OnPreviousPage)
+ON_UPDATE_COMMAND_UI(ID_PREVIOUS_PAGE, OnUpdateEarlierPage)
+ON_COMMAND(ID_NEXT_PAGE, OnNextPage)
+ON_UPDATE_COMMAND_UI(ID_NEXT_PAGE, OnUpdateLaterPage)
+ON_COMMAND(ID_GO_TO_PAGE, OnGoToPage)
+ON_UPDATE_COMMAND_UI(ID_GO_TO_PAGE, OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_PAGE, OnUpdatePageIndicator)
 ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
@@ -72,7 +89,7 @@ bool EndsWithNoCase(const char* path, const char* ending) {
 } // namespace
 
 void CZelbrinDoc::OnUpdateItemCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(m_page.Count() != 0);
+    pCmdUI->Enable(CurPage().Count() != 0);
 }
 
 void CZelbrinDoc::OnUpdateAlwaysEnabled(CCmdUI*) {}
@@ -112,10 +129,12 @@ void CZelbrinDoc::SettleOpenedPage() {
     MarkSlotsHoldingPictures();
     // Saved on another paper or orientation: what no longer fits can be pulled in.
     const float w = ViewMetrics().fWidthInches, h = ViewMetrics().fHeightInches;
-    const bool otherPaper = PageInchesDiffer(m_page, w, h);
-    // From here on the page lies on the view's paper.
-    m_page.fWidthInches = w;
-    m_page.fHeightInches = h;
+    const bool otherPaper = PageInchesDiffer(CurPage(), w, h);
+    // From here on every page lies on the view's paper.
+    for (Page& page : m_pages) {
+        page.fWidthInches = w;
+        page.fHeightInches = h;
+    }
     if (otherPaper)
         OfferToPullItemsIn();
 }
@@ -251,16 +270,16 @@ void CZelbrinDoc::AppendPicture(const std::string& absolutePath, const DecodedPi
         m_pView->GetClientExtent(H, W);
     const double a = static_cast<double>(w) / static_cast<double>(h);
     int slot = -1;
-    for (int i = 0; i < m_page.templateSlots.nCount && i < MAX_SLOTS; ++i)
-        if (m_page.templateSlots.list[i].bUsed != 1) {
+    for (int i = 0; i < CurPage().templateSlots.nCount && i < MAX_SLOTS; ++i)
+        if (CurPage().templateSlots.list[i].bUsed != 1) {
             slot = i;
             break;
         }
     if (slot >= 0) {
-        m_page.templateSlots.list[slot].bUsed = 1;
-        FitIntoSlot(m_page.templateSlots.list[slot], a, W, H, item.rcPlace);
+        CurPage().templateSlots.list[slot].bUsed = 1;
+        FitIntoSlot(CurPage().templateSlots.list[slot], a, W, H, item.rcPlace);
     } else {
-        item.rcPlace = CascadePlace(a, W, H, m_page.Count());
+        item.rcPlace = CascadePlace(a, W, H, CurPage().Count());
     }
     AppendItem(item);
 }

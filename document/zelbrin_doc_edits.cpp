@@ -22,15 +22,15 @@ const char kRedoKeys[] = "\tCtrl+Y";
 } // namespace
 
 PageState CZelbrinDoc::CurrentPage() const {
-    return PageState{m_page, m_selection};
+    return PageState{CurPage(), m_selection};
 }
 
 void CZelbrinDoc::SetPage(const PageState& page) {
-    m_page.items = page.page.items;
-    m_page.templateSlots = page.page.templateSlots;
+    CurPage().items = page.page.items;
+    CurPage().templateSlots = page.page.templateSlots;
     m_selection.clear();
     for (ItemId id : page.selection)
-        if (m_page.IndexOf(id) >= 0)
+        if (CurPage().IndexOf(id) >= 0)
             m_selection.push_back(id);
 }
 
@@ -52,6 +52,7 @@ void CZelbrinDoc::EndEdit(const char* name) {
     m_editStart = PageState{};
     if (!step)
         return;
+    step->nPage = step->nPageAfter = CurPage().nPageId;
     m_history.Push(std::move(*step));
     m_bAlbumModified = m_history.IsModified() ? 1 : 0;
 }
@@ -80,10 +81,25 @@ bool CZelbrinDoc::TakeStep(bool backwards) {
     const PageStep* step = backwards ? m_history.Undo() : m_history.Redo();
     if (!step)
         return false;
-    PageState page = CurrentPage();
-    ApplyStep(*step, backwards, page);
-    SetPage(page);
+    if (step->bPages) {
+        AlbumState album{m_pages, m_nPage, m_selection};
+        ApplyAlbumStep(*step, backwards, album);
+        m_pages = std::move(album.pages);
+        if (m_pages.empty())
+            m_pages.resize(1);
+        m_nPage = std::min(album.current, m_pages.size() - 1);
+        m_selection = std::move(album.selection);
+    } else {
+        // Shown on the page it changed.
+        for (std::size_t i = 0; i < m_pages.size(); ++i)
+            if (m_pages[i].nPageId == step->nPage)
+                m_nPage = i;
+        PageState page = CurrentPage();
+        ApplyStep(*step, backwards, page);
+        SetPage(page);
+    }
     m_bAlbumModified = m_history.IsModified() ? 1 : 0;
+    LoadPixelsNearCurrent();
     if (m_pView)
         m_pView->SelectTopItem();
     return true;
@@ -271,7 +287,7 @@ void CZelbrinDoc::SetSelectedTextColor(COLORREF cr) {
         return;
     BeginEdit("Text Color");
     if (const int n = GetSelectedIndex(); n >= 0) {
-        m_page.items[static_cast<std::size_t>(n)].crColor = cr;
+        CurPage().items[static_cast<std::size_t>(n)].crColor = cr;
         m_textDefaults.crColor = cr;
     }
     EndEdit();
@@ -294,9 +310,9 @@ void CZelbrinDoc::WidenTextToFit(PageItem& item) const {
 }
 
 BOOL CZelbrinDoc::EditTextItem(int nIndex) {
-    if (!ValidIndex(nIndex) || m_page.At(nIndex).nKind != ITEM_TEXT || !m_pShell)
+    if (!ValidIndex(nIndex) || CurPage().At(nIndex).nKind != ITEM_TEXT || !m_pShell)
         return FALSE;
-    PageItem item = m_page.At(nIndex);
+    PageItem item = CurPage().At(nIndex);
     if (!AskTextFields(item))
         return FALSE;
     WidenTextToFit(item);

@@ -12,7 +12,6 @@
 #include "base/safe_file.h"
 #include "base/whole_file.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -59,10 +58,6 @@ void FindAlbumPictures(const std::string& albumPath, const std::vector<int>& rec
     }
 }
 
-// How often the page is drawn again while pictures arrive (the first is
-// shown at once).
-constexpr std::chrono::milliseconds kRedrawEvery(250);
-
 } // namespace
 
 bool ReadDocumentFile(const char* path, const char* tooLarge, std::string& contents,
@@ -103,21 +98,59 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
         return FALSE;
     }
 
-    // The page is replaced only once the whole file has been read.
+    // The pages are replaced only once the whole file has been read.
     std::vector<std::string> missing;
     if (!parsed.extras.orientationProblem.empty())
         std::fprintf(stderr, "%s: the pictures' orientations are ignored: %s\n", path,
                      parsed.extras.orientationProblem.c_str());
-    std::vector<std::string> files;
-    std::vector<int> orientations;
-    Page page = parsed.page;
-    FindAlbumPictures(path, parsed.extras.orientations, page, files, orientations);
+    if (!parsed.extras.pagesProblem.empty())
+        std::fprintf(stderr, "%s: %s; it is kept in the file as it stands\n", path,
+                     parsed.extras.pagesProblem.c_str());
+    std::vector<Page> pages = parsed.pages;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        std::vector<int> recorded = parsed.extras.orientations;
+        if (p > 0) {
+            // A further page's orientations stand in its records.
+            recorded.clear();
+            for (const PageItem& item : pages[p].items)
+                if (item.nOrientation != 0)
+                    recorded.push_back(item.nOrientation);
+            if (recorded.size() != pages[p].items.size())
+                recorded.clear();
+        }
+        std::vector<std::string> files;
+        std::vector<int> orientations;
+        FindAlbumPictures(path, recorded, pages[p], files, orientations);
+        // Every picture whose file was found waits to be decoded until its
+        // page is near the one shown.
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (pages[p].items[i].nKind == ITEM_PICTURE) {
+                if (files[i].empty())
+                    missing.push_back(pages[p].items[i].szPath);
+                else
+                    pages[p].items[i].bUnloaded = true;
+            }
+    }
+    // Every page takes the layout template loaded now.
+    const SlotsState slots = CurPage().templateSlots;
     DeleteAllItems();
-    for (const PageItem& item : page.items)
-        AppendItem(item);
-    // The inches it was saved on, until the page settles on the view's.
-    m_page.fWidthInches = page.fWidthInches;
-    m_page.fHeightInches = page.fHeightInches;
+    m_pages.clear();
+    for (Page& read : pages) {
+        Page page;
+        page.nPageId = NewPageId();
+        page.templateSlots = slots;
+        page.unknownLines = std::move(read.unknownLines);
+        // The inches it was saved on, until the page settles on the view's.
+        page.fWidthInches = read.fWidthInches;
+        page.fHeightInches = read.fHeightInches;
+        for (PageItem& item : read.items) {
+            item.nId = m_nNextId++;
+            page.items.push_back(std::move(item));
+        }
+        m_pages.push_back(std::move(page));
+    }
+    m_nPage = 0;
+    SelectTopOfPage();
     ClearHistory();
     SetAlbumPath(path);
     m_fileStamp = stamp;
@@ -133,7 +166,7 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
     // in as it is decoded.
     if (m_pView)
         m_pView->RedrawPage();
-    FillInPictures(files, orientations, missing);
+    LoadPixelsNearCurrent(&missing);
     ClearHistory();
     if (m_pView)
         m_pView->SelectTopItem();
@@ -144,42 +177,15 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
     return TRUE;
 }
 
-void CZelbrinDoc::FillInPictures(const std::vector<std::string>& files,
-                                 const std::vector<int>& orientations,
-                                 std::vector<std::string>& missing) {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point lastDrawn{};
-    bool shown = false;
-    DecodePictures(
-        files, 2,
-        [&](std::size_t i, DecodedPicture& picture) {
-            if (i >= m_page.items.size() || m_page.items[i].nKind != ITEM_PICTURE)
-                return;
-            PageItem& item = m_page.items[i];
-            if (!picture.ok) {
-                // A placeholder: its record without pixels.
-                missing.push_back(item.szPath);
-                return;
-            }
-            // szPath names the file actually shown, so the next save points at it.
-            item.szPath = files[i];
-            item.pPixels = AdoptPixels(picture.pixels);
-            item.nSrcWidth = picture.width;
-            item.nSrcHeight = picture.height;
-            item.nOrientation = picture.orientation;
-            const Clock::time_point now = Clock::now();
-            if (m_pView && (!shown || now - lastDrawn >= kRedrawEvery)) {
-                m_pView->RedrawPage();
-                shown = true;
-                lastDrawn = now;
-            }
-        },
-        orientations);
+std::vector<Page> CZelbrinDoc::PagesForFile() const {
+    std::vector<Page> pages = m_pages;
+    for (Page& page : pages)
+        PrepareForFile(page);
+    return pages;
 }
 
-Page CZelbrinDoc::PageForFile() const {
+void CZelbrinDoc::PrepareForFile(Page& page) const {
     const std::string albumForRel = ToFilePath(AbsolutePath(m_szAlbumPath));
-    Page page = m_page;
     page.fWidthInches = ViewMetrics().fWidthInches;
     page.fHeightInches = ViewMetrics().fHeightInches;
     for (PageItem& item : page.items) {
@@ -192,17 +198,16 @@ Page CZelbrinDoc::PageForFile() const {
             item.recordFullLine = ToFilePath(item.szPath);
         }
     }
-    return page;
 }
 
 std::string CZelbrinDoc::RecoveryText() const {
     AlbumExtras extras = ExtrasOfView();
     extras.recoveredAlbum = m_bHasFile && m_szAlbumPath[0] ? AbsolutePath(m_szAlbumPath) : "";
-    return FormatAlbumText(PageForFile(), extras);
+    return FormatAlbumText(PagesForFile(), extras);
 }
 
 BOOL CZelbrinDoc::WriteAlbumFile() {
-    const std::string out = FormatAlbumText(PageForFile(), ExtrasOfView());
+    const std::string out = FormatAlbumText(PagesForFile(), ExtrasOfView());
 
     if (!WriteFileSafely(m_szAlbumPath, out)) {
         m_pPrompts->Tell(AfxFormatString2("Failed to save the album to %1.", m_szAlbumPath),

@@ -44,35 +44,38 @@ void CZelbrinDoc::ConvertPlacesToView(int nAlbumPixelsPerInch) {
     if (nAlbumPixelsPerInch <= 0 || viewPpi <= 0 || viewPpi == nAlbumPixelsPerInch)
         return;
     const double ratio = static_cast<double>(viewPpi) / nAlbumPixelsPerInch;
-    for (PageItem& item : m_page.items) {
-        RECT& rc = item.rcPlace;
-        rc = RECT{ScaleCoordinate(rc.left, ratio), ScaleCoordinate(rc.top, ratio),
-                  ScaleCoordinate(rc.right, ratio), ScaleCoordinate(rc.bottom, ratio)};
-    }
+    for (Page& page : m_pages)
+        for (PageItem& item : page.items) {
+            RECT& rc = item.rcPlace;
+            rc = RECT{ScaleCoordinate(rc.left, ratio), ScaleCoordinate(rc.top, ratio),
+                      ScaleCoordinate(rc.right, ratio), ScaleCoordinate(rc.bottom, ratio)};
+        }
 }
 
 void CZelbrinDoc::MarkSlotsHoldingPictures() {
     int h = 0, w = 0;
     if (m_pView)
         m_pView->GetClientExtent(h, w);
-    for (int s = 0; s < m_page.templateSlots.nCount && s < MAX_SLOTS; ++s) {
-        const RECT slot = SlotRect(m_page.templateSlots.list[s], w, h);
-        for (const PageItem& item : m_page.items) {
-            const RECT& rc = item.rcPlace;
-            if (item.nKind == ITEM_PICTURE &&
-                InsideSlotRect(slot, (static_cast<long long>(rc.left) + rc.right) / 2,
-                               (static_cast<long long>(rc.top) + rc.bottom) / 2)) {
-                m_page.templateSlots.list[s].bUsed = 1;
-                break;
+    for (Page& page : m_pages)
+        for (int s = 0; s < page.templateSlots.nCount && s < MAX_SLOTS; ++s) {
+            const RECT slot = SlotRect(page.templateSlots.list[s], w, h);
+            for (const PageItem& item : page.items) {
+                const RECT& rc = item.rcPlace;
+                if (item.nKind == ITEM_PICTURE &&
+                    InsideSlotRect(slot, (static_cast<long long>(rc.left) + rc.right) / 2,
+                                   (static_cast<long long>(rc.top) + rc.bottom) / 2)) {
+                    page.templateSlots.list[s].bUsed = 1;
+                    break;
+                }
             }
         }
-    }
 }
 
 AlbumExtras CZelbrinDoc::ExtrasOfView() const {
     AlbumExtras extras;
     // What a newer version recorded goes back as it came.
     extras.unknownLines = m_openedExtras.unknownLines;
+    extras.unreadPages = m_openedExtras.unreadPages;
     extras.nPixelsPerInch = ViewMetrics().nPixelsPerInch;
     return extras;
 }
@@ -81,27 +84,35 @@ void CZelbrinDoc::OfferToPullItemsIn() {
     int h = 0, w = 0;
     if (m_pView)
         m_pView->GetClientExtent(h, w);
-    const std::vector<int> outside = m_page.ItemsOutside(w, h);
-    if (outside.empty())
-        return;
     std::string names;
-    for (int i : outside)
-        names += (names.empty() ? "" : ", ") + ItemName(m_page.At(i));
+    bool any = false;
+    for (std::size_t p = 0; p < m_pages.size(); ++p) {
+        const std::vector<int> outside = m_pages[p].ItemsOutside(w, h);
+        if (m_pages.size() > 1 && !outside.empty())
+            names +=
+                std::string(names.empty() ? "" : "; ") + "page " + std::to_string(p + 1) + ": ";
+        for (std::size_t k = 0; k < outside.size(); ++k)
+            names += (k ? ", " : "") + ItemName(m_pages[p].At(outside[k]));
+        any = any || !outside.empty();
+    }
+    if (!any)
+        return;
     if (m_pPrompts->Ask("These items lie wholly or partly outside the page: " + names +
                             ".\n\nMove them onto the page?",
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const MoveLimits limits{w, h, false, 0, 0, 0, 0};
-    BeginEdit("Move Onto Page");
-    for (int i : outside) {
-        PageItem item = m_page.At(i);
-        const RECT& rc = item.rcPlace;
-        item.rcPlace = MovePlace(rc.left, rc.top, SaturatedDifference(rc.right, rc.left),
-                                 SaturatedDifference(rc.bottom, rc.top), limits);
-        SetItem(i, item);
-    }
-    EndEdit();
-    m_pView->SelectTopItem();
+    // One step for every page's items.
+    BeginPagesEdit();
+    for (Page& page : m_pages)
+        for (int i : page.ItemsOutside(w, h)) {
+            RECT& rc = page.items[static_cast<std::size_t>(i)].rcPlace;
+            rc = MovePlace(rc.left, rc.top, SaturatedDifference(rc.right, rc.left),
+                           SaturatedDifference(rc.bottom, rc.top), limits);
+        }
+    EndPagesEdit("Move Onto Page");
+    if (m_pView)
+        m_pView->SelectTopItem();
 }
 
 bool PageInchesDiffer(const Page& recorded, float fWidth, float fHeight) {

@@ -53,8 +53,8 @@ BOOL CZelbrinDoc::LoadTemplateFile(const char* path) {
     }
     // Slots beyond the new count keep their values but are not used.
     BeginEdit("Load Template");
-    std::copy(slots.begin(), slots.end(), m_page.templateSlots.list.begin());
-    m_page.templateSlots.nCount = static_cast<int>(slots.size());
+    std::copy(slots.begin(), slots.end(), CurPage().templateSlots.list.begin());
+    CurPage().templateSlots.nCount = static_cast<int>(slots.size());
     EndEdit();
     return TRUE;
 }
@@ -70,7 +70,7 @@ BOOL CZelbrinDoc::WriteTemplateFile(const char* path) {
         return FALSE;
     }
     std::vector<RECT> placements;
-    for (const PageItem& item : m_page.items)
+    for (const PageItem& item : CurPage().items)
         if (item.nKind == ITEM_PICTURE)
             placements.push_back(item.rcPlace);
     const std::string out = FormatTemplateText(placements, W, H);
@@ -84,27 +84,27 @@ BOOL CZelbrinDoc::WriteTemplateFile(const char* path) {
 }
 
 BOOL CZelbrinDoc::SnapToTemplate(int nIndex, RECT rcStart, POINT pt) {
-    if (m_page.templateSlots.nCount <= 0 || !ValidIndex(nIndex))
+    if (CurPage().templateSlots.nCount <= 0 || !ValidIndex(nIndex))
         return FALSE;
     int H = 0, W = 0;
     if (m_pView)
         m_pView->GetClientExtent(H, W);
-    PageItem moved = m_page.At(nIndex);
+    PageItem moved = CurPage().At(nIndex);
     RECT back = rcStart; // where a displaced item goes
     BOOL result = FALSE;
     int displaced = -1;
-    for (int s = 0; s < m_page.templateSlots.nCount && s < MAX_SLOTS; ++s) {
-        const RECT slot = SlotRect(m_page.templateSlots.list[s], W, H);
+    for (int s = 0; s < CurPage().templateSlots.nCount && s < MAX_SLOTS; ++s) {
+        const RECT slot = SlotRect(CurPage().templateSlots.list[s], W, H);
         if (InsideSlotRect(slot, pt.x, pt.y)) {
-            m_page.templateSlots.list[s].bUsed = 1;
+            CurPage().templateSlots.list[s].bUsed = 1;
             result = TRUE;
             // Fitted with the crop's aspect, so the shown part keeps its
             // proportions; an item with an empty crop keeps its rectangle.
             double aspect = 0;
             if (CropAspect(moved, aspect))
-                FitIntoSlot(m_page.templateSlots.list[s], aspect, W, H, moved.rcPlace);
-            for (int j = 0; j < m_page.Count(); ++j)
-                if (j != nIndex && CornersInside(slot, m_page.At(j).rcPlace, 1))
+                FitIntoSlot(CurPage().templateSlots.list[s], aspect, W, H, moved.rcPlace);
+            for (int j = 0; j < CurPage().Count(); ++j)
+                if (j != nIndex && CornersInside(slot, CurPage().At(j).rcPlace, 1))
                     displaced = j;
         }
         // A picture that came from a slot leaves that whole slot to the item it displaces.
@@ -112,7 +112,7 @@ BOOL CZelbrinDoc::SnapToTemplate(int nIndex, RECT rcStart, POINT pt) {
             back = slot;
     }
     if (displaced >= 0) {
-        PageItem other = m_page.At(displaced);
+        PageItem other = CurPage().At(displaced);
         double aspect = 0;
         if (CropAspect(other, aspect) && FitIntoRect(back, aspect, other.rcPlace))
             SetItem(displaced, other);

@@ -184,13 +184,97 @@ void ReadOrientations(const std::string& values, const std::vector<PageItem>& re
     extras.orientations = std::move(read);
 }
 
-void ReadExtras(LineReader& lines, Page& page, AlbumExtras& extras) {
+// A page's record count and records; false when any part is malformed.
+bool ReadRecords(LineReader& lines, std::vector<PageItem>& items) {
     std::string line;
-    std::set<std::string> seen;
+    long long count = 0;
+    // Every record takes at least five lines, which bounds a sane count.
+    if (!lines.Next(line) || !ParseIntegers(line, &count, 1, 0, INT32_MAX) ||
+        static_cast<unsigned long long>(count) * 5 > lines.Remaining())
+        return false;
+    items.resize(static_cast<std::size_t>(count));
+    for (PageItem& item : items) {
+        item = PageItem{};
+        if (!ReadRecord(lines, item)) {
+            items.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+const char kPageKey[] = "Page";
+const char kPageLineKey[] = "PageLine";
+constexpr std::size_t kPageLinePrefix = sizeof kPageLineKey; // the key and a blank
+
+std::string KeyOf(const std::string& line) {
+    return line.substr(0, line.find(' '));
+}
+
+// A further page's block: its lines (behind their "PageLine " prefix) read
+// as a page's records and keyed lines; an empty string, or why not.
+std::string ReadPageBlock(const std::vector<std::string>& block, Page& page) {
+    std::string body;
+    for (std::size_t i = 1; i < block.size(); ++i)
+        body += block[i].substr(kPageLinePrefix) + "\r\n";
+    LineReader lines(body);
+    if (!ReadRecords(lines, page.items))
+        return "its records are damaged";
+    AlbumExtras orientation;
+    bool seen = false;
+    std::string line;
     while (lines.Next(line)) {
-        const std::size_t space = line.find(' ');
-        const std::string key = line.substr(0, space);
-        const std::string values = space == std::string::npos ? "" : line.substr(space);
+        if (KeyOf(line) != kOrientationKey) {
+            page.unknownLines.push_back(line);
+        } else if (!seen) {
+            seen = true;
+            const std::size_t space = line.find(' ');
+            ReadOrientations(space == std::string::npos ? "" : line.substr(space), page.items,
+                             orientation);
+            if (!orientation.orientationProblem.empty())
+                return "its \"Orientation\" line does not match: " + orientation.orientationProblem;
+        }
+    }
+    for (std::size_t i = 0; i < orientation.orientations.size(); ++i)
+        page.items[i].nOrientation = orientation.orientations[i];
+    return {};
+}
+
+void ReadExtras(LineReader& lines, AlbumParse& album) {
+    std::vector<std::string> rest;
+    for (std::string line; lines.Next(line);)
+        rest.push_back(std::move(line));
+    Page& first = album.pages.front();
+    AlbumExtras& extras = album.extras;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& line = rest[i];
+        const std::string key = KeyOf(line);
+        if (key == kPageKey) {
+            std::size_t end = i + 1;
+            while (end < rest.size() && KeyOf(rest[end]) == kPageLineKey &&
+                   rest[end].size() > kPageLinePrefix)
+                ++end;
+            const std::vector<std::string> block(rest.begin() + static_cast<long>(i),
+                                                 rest.begin() + static_cast<long>(end));
+            const std::string number = std::to_string(album.pages.size() + 1);
+            Page page;
+            std::string problem = line == std::string(kPageKey) + " " + number
+                                      ? ReadPageBlock(block, page)
+                                      : "it is not numbered " + number;
+            if (problem.empty() && extras.pagesProblem.empty()) {
+                album.pages.push_back(std::move(page));
+            } else {
+                // Kept as it stands, and every later block with it, so
+                // that the pages keep their order when written back.
+                if (extras.pagesProblem.empty())
+                    extras.pagesProblem = "page " + number + " cannot be read: " + problem;
+                extras.unreadPages.insert(extras.unreadPages.end(), block.begin(), block.end());
+            }
+            i = end - 1;
+            continue;
+        }
+        const std::string values = line.substr(key.size());
         const bool known = key == kPixelsPerInchKey || key == kPageInchesKey ||
                            key == kOrientationKey || key == kRecoveredAlbumKey;
         if (!known) {
@@ -205,13 +289,20 @@ void ReadExtras(LineReader& lines, Page& page, AlbumExtras& extras) {
             ParseIntegers(values, &ppi, 1, MIN_ALBUM_PPI, MAX_ALBUM_PPI)) {
             extras.nPixelsPerInch = static_cast<int>(ppi);
         } else if (key == kPageInchesKey && ParseInches(values.c_str(), inches, 2)) {
-            page.fWidthInches = inches[0];
-            page.fHeightInches = inches[1];
+            first.fWidthInches = inches[0];
+            first.fHeightInches = inches[1];
         } else if (key == kOrientationKey) {
-            ReadOrientations(values, page.items, extras);
+            ReadOrientations(values, first.items, extras);
         } else if (key == kRecoveredAlbumKey && values.size() > 1) {
             extras.recoveredAlbum = values.substr(1);
         }
+    }
+    for (std::size_t i = 0; i < extras.orientations.size(); ++i)
+        first.items[i].nOrientation = extras.orientations[i];
+    // Every page has the album's size.
+    for (Page& page : album.pages) {
+        page.fWidthInches = first.fWidthInches;
+        page.fHeightInches = first.fHeightInches;
     }
 }
 
@@ -265,31 +356,22 @@ AlbumParse ParseAlbumText(const std::string& text) {
         result.refusal = AlbumRefusal::WrongVersion;
         return result;
     }
-    long long count = 0;
-    // Every record takes at least five lines, which bounds a sane count.
-    if (!lines.Next(line) || !ParseIntegers(line, &count, 1, 0, INT32_MAX) ||
-        static_cast<unsigned long long>(count) * 5 > lines.Remaining()) {
+    result.pages.resize(1);
+    if (!ReadRecords(lines, result.pages.front().items)) {
+        result.pages.clear();
         result.refusal = AlbumRefusal::Malformed;
         return result;
     }
-    std::vector<PageItem>& items = result.page.items;
-    items.resize(static_cast<std::size_t>(count));
-    for (PageItem& item : items) {
-        item = PageItem{};
-        if (!ReadRecord(lines, item)) {
-            items.clear();
-            result.refusal = AlbumRefusal::Malformed;
-            return result;
-        }
-    }
-    ReadExtras(lines, result.page, result.extras);
+    ReadExtras(lines, result);
     return result;
 }
 
-std::string FormatAlbumText(const Page& page, const AlbumExtras& extras) {
+namespace {
+
+// A page's record count, records and "Orientation" line.
+std::string RecordsText(const Page& page) {
     const std::vector<PageItem>& items = page.items;
     std::string out;
-    AppendLine(out, FormatC("%d", ALBUM_FILE_VERSION));
     AppendLine(out, FormatC("%d", static_cast<int>(items.size())));
     for (const PageItem& item : items) {
         AppendLine(out, FormatC("%hd %ld %ld", item.nKind, static_cast<long>(item.nSrcWidth),
@@ -317,6 +399,31 @@ std::string FormatAlbumText(const Page& page, const AlbumExtras& extras) {
     }
     if (!items.empty())
         AppendLine(out, orientations);
+    return out;
+}
+
+// A further page's block: "Page N", then its lines behind "PageLine ".
+void AppendPageBlock(std::string& out, const Page& page, std::size_t number) {
+    AppendLine(out, FormatC("%s %zu", kPageKey, number));
+    std::string body = RecordsText(page);
+    for (const std::string& line : page.unknownLines)
+        AppendLine(body, line);
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = body.find("\r\n", start);
+        out += std::string(kPageLineKey) + " ";
+        out.append(body, start, end - start + 2);
+        start = end + 2;
+    }
+}
+
+} // namespace
+
+std::string FormatAlbumText(const std::vector<Page>& pages, const AlbumExtras& extras) {
+    static const Page kEmpty;
+    const Page& page = pages.empty() ? kEmpty : pages.front();
+    std::string out;
+    AppendLine(out, FormatC("%d", ALBUM_FILE_VERSION));
+    out += RecordsText(page);
     if (extras.nPixelsPerInch > 0)
         AppendLine(out, FormatC("%s %d", kPixelsPerInchKey, extras.nPixelsPerInch));
     if (page.fWidthInches > 0.0f && page.fHeightInches > 0.0f)
@@ -326,7 +433,12 @@ std::string FormatAlbumText(const Page& page, const AlbumExtras& extras) {
     if (!extras.recoveredAlbum.empty() &&
         extras.recoveredAlbum.find_first_of("\r\n") == std::string::npos)
         AppendLine(out, std::string(kRecoveredAlbumKey) + " " + extras.recoveredAlbum);
+    // Unknown lines before the blocks, so that none of them can join a block.
     for (const std::string& line : extras.unknownLines)
+        AppendLine(out, line);
+    for (std::size_t i = 1; i < pages.size(); ++i)
+        AppendPageBlock(out, pages[i], i + 1);
+    for (const std::string& line : extras.unreadPages)
         AppendLine(out, line);
     return out;
 }

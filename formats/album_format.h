@@ -35,30 +35,46 @@ struct AlbumExtras {
     std::string recoveredAlbum;
     // The lines of keys this version does not know, in their order.
     std::vector<std::string> unknownLines;
+    // A further page's block that does not read (or is out of order), kept
+    // whole with every block after it, and why (see AlbumParse).
+    std::vector<std::string> unreadPages;
+    std::string pagesProblem;
 };
 
 enum class AlbumRefusal { None, Malformed, WrongVersion };
 
-// An album's page as its file holds it: each record an item without pixels.
-// A picture keeps the head line's size, and its two path lines, in the
-// file's backslash form, in recordRelLine and recordFullLine; its szPath and
-// szRelPath are empty. The page's inches are those of "PageInches" (0 when
-// not recorded), and its slots the default ones (an album records none).
+// An album's pages as its file holds them: each record an item without
+// pixels. A picture keeps the head line's size, and its two path lines, in
+// the file's backslash form, in recordRelLine and recordFullLine; its szPath
+// and szRelPath are empty. Every page has the inches of "PageInches" (0 when
+// not recorded), and the default slots (an album records none).
+//
+// Page 1 is the records a version-4 reader reads. Each further page follows
+// after the extras as a block that such a reader keeps as unknown lines:
+// "Page N", then the page's own lines, each behind "PageLine ": its record
+// count, its records and its "Orientation" line, written as page 1's are.
+// A block that does not read (or is out of order) is kept whole, with the
+// blocks after it, in the extras' unreadPages, so that a save writes it back.
 struct AlbumParse {
     AlbumRefusal refusal = AlbumRefusal::None;
-    Page page;
+    std::vector<Page> pages; // at least one when the album is read
     AlbumExtras extras;
 };
 
-// Reads a whole album file's text. Any malformed part of the records refuses
-// the whole file; of what follows them, only the known extras are taken.
+// Reads a whole album file's text. Any malformed part of page 1's records
+// refuses the whole file; of what follows them, only the known extras and
+// page blocks are taken.
 AlbumParse ParseAlbumText(const std::string& text);
 
-// The file's text for the page's items (a picture's path lines are its
-// recordRelLine and recordFullLine), then its inches when known and the
-// extras that are set (the items' orientations always); every number in the
-// C locale.
-std::string FormatAlbumText(const Page& page, const AlbumExtras& extras = {});
+// The file's text for the pages' items (a picture's path lines are its
+// recordRelLine and recordFullLine), then the first page's inches when known
+// and the extras that are set (the items' orientations always), the lines of
+// unknown keys, the blocks of the further pages and the unread ones; every number in the C locale.
+// An album of one page is written exactly as a version-4 writer writes it.
+std::string FormatAlbumText(const std::vector<Page>& pages, const AlbumExtras& extras = {});
+inline std::string FormatAlbumText(const Page& page, const AlbumExtras& extras = {}) {
+    return FormatAlbumText(std::vector<Page>{page}, extras);
+}
 
 // The range of pixels per inch an album may record (that --ppi accepts).
 constexpr int MIN_ALBUM_PPI = 1;

@@ -118,8 +118,9 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
     const AlbumParse first = ParseAlbumText(text);
     if (first.refusal != AlbumRefusal::None)
         return true;
-    for (const PageItem& item : first.page.items)
-        DragItem(item);
+    for (const Page& page : first.pages)
+        for (const PageItem& item : page.items)
+            DragItem(item);
     // The orientations that count and the reason they are ignored never
     // come together (a key given twice counts once).
     if (!first.extras.orientations.empty() && !first.extras.orientationProblem.empty()) {
@@ -128,7 +129,7 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
     }
     // The writer writes a nameless font as Arial; a record read from a file
     // always has a name, so the round trip is exact.
-    const std::string written = FormatAlbumText(first.page, first.extras);
+    const std::string written = FormatAlbumText(first.pages, first.extras);
     const AlbumParse second = ParseAlbumText(written);
     if (second.refusal != AlbumRefusal::None) {
         failure = "the written album is refused";
@@ -137,25 +138,35 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
     // Page inches are written to a thousandth of an inch.
     const AlbumExtras &x = first.extras, &y = second.extras;
     if (x.nPixelsPerInch != y.nPixelsPerInch ||
-        std::fabs(first.page.fWidthInches - second.page.fWidthInches) > 0.001f ||
-        std::fabs(first.page.fHeightInches - second.page.fHeightInches) > 0.001f) {
+        std::fabs(first.pages[0].fWidthInches - second.pages[0].fWidthInches) > 0.001f ||
+        std::fabs(first.pages[0].fHeightInches - second.pages[0].fHeightInches) > 0.001f) {
         failure = "the resolution or page size changed in a write and read";
         return false;
     }
-    if (x.unknownLines != y.unknownLines) {
-        failure = "lines of unknown keys changed in a write and read";
+    if (x.unknownLines != y.unknownLines || x.unreadPages != y.unreadPages) {
+        failure = "lines of unknown keys or unread pages changed in a write and read";
         return false;
     }
-    const std::vector<PageItem>&was = first.page.items, &now = second.page.items;
-    if (now.size() != was.size()) {
-        failure = FormatC("%zu records read back as %zu", was.size(), now.size());
+    if (first.pages.size() != second.pages.size()) {
+        failure = FormatC("%zu pages read back as %zu", first.pages.size(), second.pages.size());
         return false;
     }
-    for (std::size_t i = 0; i < was.size(); ++i) {
-        const std::string what = Difference(was[i], now[i]);
-        if (!what.empty()) {
-            failure = FormatC("record %zu: the %s changed in a write and read", i, what.c_str());
+    for (std::size_t p = 0; p < first.pages.size(); ++p) {
+        const std::vector<PageItem>&was = first.pages[p].items, &now = second.pages[p].items;
+        if (now.size() != was.size() ||
+            first.pages[p].unknownLines != second.pages[p].unknownLines) {
+            failure =
+                FormatC("page %zu: %zu records read back as %zu, or its unknown lines changed",
+                        p + 1, was.size(), now.size());
             return false;
+        }
+        for (std::size_t i = 0; i < was.size(); ++i) {
+            const std::string what = Difference(was[i], now[i]);
+            if (!what.empty()) {
+                failure = FormatC("page %zu record %zu: the %s changed in a write and read", p + 1,
+                                  i, what.c_str());
+                return false;
+            }
         }
     }
     return true;

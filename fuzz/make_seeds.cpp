@@ -193,6 +193,14 @@ int main(int argc, char** argv) {
             ok = ok && WriteBytes(dir + "/album/seed" + std::to_string(n++) + ".alb",
                                   FormatAlbumText(album, withExtras ? recorded : AlbumExtras{}));
         }
+    // An album of several pages: every album's records a page of it.
+    std::vector<Page> book;
+    for (const auto& items : Albums()) {
+        book.emplace_back();
+        book.back().items = items;
+    }
+    ok = ok && WriteBytes(dir + "/album/seed" + std::to_string(n++) + ".alb",
+                          FormatAlbumText(book, recorded));
     // The whole-page inputs start with the export size: two bytes each side.
     static const unsigned char kSizes[][4] = {
         {0x02, 0xD0, 0x03, 0x84}, {0, 0, 0, 0}, {0x0B, 0xB7, 0x00, 0x05}};

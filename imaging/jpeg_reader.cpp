@@ -291,7 +291,7 @@ BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWid
         return Finish(st, FALSE);
     }
 
-    const unsigned denom = nScaleDenom == 2 ? 2u : 1u;
+    const unsigned denom = static_cast<unsigned>(JpegScaleDenom(nScaleDenom));
     unsigned long width = 0, height = 0;
     if (!WithinLimits(st, denom, width, height, log))
         return Finish(st, FALSE);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
-// Decodes path at 1/nScaleDenom size (1 or 2) into a new malloc'ed
+// The JPEG scale a denominator asks for: 1, 2, 4 or 8 (anything else is 1).
+inline int JpegScaleDenom(int nScaleDenom) {
+    return nScaleDenom == 2 || nScaleDenom == 4 || nScaleDenom == 8 ? nScaleDenom : 1;
+}
+
+// Decodes path at 1/nScaleDenom size (1, 2, 4 or 8) into a new malloc'ed
 // PictureBuffer. Returns TRUE and fills the outputs on success; on any
 // failure returns FALSE with the outputs untouched and nothing left allocated.
 // The pixels are turned upright by the orientation *pOrientation asks for

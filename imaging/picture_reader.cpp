@@ -220,14 +220,17 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
                            std::string& log) {
     DecodedPicture picture;
     picture.orientation = orientation;
-    const int denom = nScaleDenom == 2 ? 2 : 1;
+    // JPEG scales by 1/2, 1/4 or 1/8 as it decodes; the other readers give
+    // at most a half size.
+    const int jpegDenom = JpegScaleDenom(nScaleDenom);
+    const int denom = std::min(jpegDenom, 2);
     const Format format = ReadHead(path).format;
     if (format == Format::Jpeg) {
         std::vector<unsigned char> profile;
         picture.ok =
             ReadJpegPictureLogged(path.c_str(), &picture.pixels, &picture.width, &picture.height,
-                                  denom, log, &picture.orientation, &profile, &picture.fullWidth,
-                                  &picture.fullHeight) != FALSE;
+                                  jpegDenom, log, &picture.orientation, &profile,
+                                  &picture.fullWidth, &picture.fullHeight) != FALSE;
         ApplyJpegProfile(picture, profile, path, log);
     } else {
         std::vector<unsigned char> bytes;
@@ -246,13 +249,14 @@ DecodedPicture ReadPictureBytes(const unsigned char* data, std::size_t size, int
                                 int orientation, const std::string& name, std::string& log) {
     DecodedPicture picture;
     picture.orientation = orientation;
-    const int denom = nScaleDenom == 2 ? 2 : 1;
+    const int jpegDenom = JpegScaleDenom(nScaleDenom);
+    const int denom = std::min(jpegDenom, 2);
     const Format format = FormatOfHead(data, std::min<std::size_t>(size, 64));
     if (format == Format::Jpeg) {
         std::vector<unsigned char> profile;
         picture.ok =
             ReadJpegBytesLogged(data, size, name.c_str(), &picture.pixels, &picture.width,
-                                &picture.height, denom, log, &picture.orientation, &profile,
+                                &picture.height, jpegDenom, log, &picture.orientation, &profile,
                                 &picture.fullWidth, &picture.fullHeight) != FALSE;
         ApplyJpegProfile(picture, profile, name, log);
     } else {

@@ -20,6 +20,8 @@ constexpr AccelDef kAccelerators[] = {
     {FVIRTKEY, VK_DELETE, ID_DELETE_OBJECT},
     {SHIFT, VK_DELETE, ID_DELETE_OBJECT},
     {FVIRTKEY, VK_BACK, ID_DELETE_OBJECT},
+    {FVIRTKEY, VK_PRIOR, ID_PREVIOUS_PAGE},
+    {FVIRTKEY, VK_NEXT, ID_NEXT_PAGE},
     {CTRL, 'B', ID_TEXT_BOLD},
     {CTRL, 'I', ID_TEXT_ITALIC},
     {CTRL, 'U', ID_TEXT_UNDERLINE},
@@ -55,6 +57,10 @@ std::string AccelKeyText(const AccelDef& accel) {
         return text + "Backspace";
     case VK_INSERT:
         return text + "Ins";
+    case VK_PRIOR:
+        return text + "PgUp";
+    case VK_NEXT:
+        return text + "PgDown";
     case VK_DELETE:
         return text + "Del";
     default:

@@ -13,6 +13,8 @@ constexpr unsigned char FALT = 0x10;
 
 // Virtual-key codes used by the table; letters and digits are their ASCII capitals.
 constexpr unsigned short VK_BACK = 0x08;
+constexpr unsigned short VK_PRIOR = 0x21; // Page Up
+constexpr unsigned short VK_NEXT = 0x22;  // Page Down
 constexpr unsigned short VK_INSERT = 0x2D;
 constexpr unsigned short VK_DELETE = 0x2E;
 constexpr unsigned short VK_F6 = 0x75;

@@ -14,6 +14,7 @@ constexpr MenuItemDef kFile[] = {
     {ID_FILE_SAVE, "&Save\tCtrl+S"},
     {ID_FILE_SAVE_AS, "Save &As..."},
     {ID_EXPORT_PAGE, "&Export Page..."},
+    {ID_EXPORT_PDF, "Export P&DF..."},
     {ID_SEPARATOR, ""},
     {ID_FILE_PRINT, "&Print...\tCtrl+P"},
     {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
@@ -56,13 +57,26 @@ constexpr MenuItemDef kTemplate[] = {
     {ID_SNAP_TO_TEMPLATE, "Snap to &Template"},
 };
 
+constexpr MenuItemDef kPage[] = {
+    {ID_NEW_PAGE, "&New Page"},
+    {ID_DUPLICATE_PAGE, "&Duplicate Page"},
+    {ID_DELETE_PAGE, "De&lete Page"},
+    {ID_SEPARATOR, ""},
+    {ID_MOVE_PAGE_EARLIER, "Move Page &Earlier"},
+    {ID_MOVE_PAGE_LATER, "Move Page La&ter"},
+    {ID_SEPARATOR, ""},
+    {ID_PREVIOUS_PAGE, "&Previous Page\tPgUp"},
+    {ID_NEXT_PAGE, "Ne&xt Page\tPgDown"},
+    {ID_GO_TO_PAGE, "&Go to Page..."},
+};
+
 constexpr MenuItemDef kHelp[] = {
     {ID_HELP_FINDER, "&Help Topics..."},
     {ID_APP_ABOUT, "&About Zelbrin..."},
 };
 
 constexpr PopupMenuDef kMenu[] = {
-    {"&File", kFile}, {"&Edit", kEdit},         {"&Text", kText},
+    {"&File", kFile}, {"&Edit", kEdit},         {"&Text", kText}, {"&Page", kPage},
     {"&Grid", kGrid}, {"Te&mplate", kTemplate}, {"&Help", kHelp},
 };
 

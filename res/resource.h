@@ -26,9 +26,20 @@ constexpr unsigned ID_SNAP_TO_TEMPLATE = 32808;
 constexpr unsigned ID_ROTATE_LEFT = 32810;
 constexpr unsigned ID_ROTATE_RIGHT = 32811;
 constexpr unsigned ID_FIND_MISSING = 32812;
+constexpr unsigned ID_NEW_PAGE = 32820;
+constexpr unsigned ID_DUPLICATE_PAGE = 32821;
+constexpr unsigned ID_DELETE_PAGE = 32822;
+constexpr unsigned ID_MOVE_PAGE_EARLIER = 32823;
+constexpr unsigned ID_MOVE_PAGE_LATER = 32824;
+constexpr unsigned ID_PREVIOUS_PAGE = 32825;
+constexpr unsigned ID_NEXT_PAGE = 32826;
+constexpr unsigned ID_GO_TO_PAGE = 32827;
+constexpr unsigned ID_EXPORT_PDF = 32828;
 
 // The status-bar pane of the selected picture's print resolution.
 constexpr unsigned ID_INDICATOR_PPI = 59150;
+// The status-bar pane "Page 3 of 12".
+constexpr unsigned ID_INDICATOR_PAGE = 59151;
 
 // The application icon, resource 128.
 constexpr int IDI_ZELBRIN = 128;

@@ -34,6 +34,15 @@ constexpr StringEntry kStrings[] = {
     {ID_ROTATE_LEFT, "Turn the selected picture a quarter turn anticlockwise\nRotate Left"},
     {ID_ROTATE_RIGHT, "Turn the selected picture a quarter turn clockwise\nRotate Right"},
     {ID_FIND_MISSING, "Look for the files of the pictures that are missing\nFind Missing Pictures"},
+    {ID_NEW_PAGE, "Add an empty page after this one, with its template\nNew Page"},
+    {ID_DUPLICATE_PAGE, "Add a copy of this page after it\nDuplicate Page"},
+    {ID_DELETE_PAGE, "Remove this page from the album\nDelete Page"},
+    {ID_MOVE_PAGE_EARLIER, "Move this page one place towards the start\nMove Page Earlier"},
+    {ID_MOVE_PAGE_LATER, "Move this page one place towards the end\nMove Page Later"},
+    {ID_PREVIOUS_PAGE, "Show the previous page\nPrevious Page"},
+    {ID_NEXT_PAGE, "Show the next page\nNext Page"},
+    {ID_GO_TO_PAGE, "Show the page of a given number\nGo to Page"},
+    {ID_EXPORT_PDF, "Export every page of the album to one PDF file\nExport PDF"},
     {AFX_IDS_APP_TITLE, "Zelbrin"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew document"},
@@ -56,6 +65,7 @@ constexpr StringEntry kStrings[] = {
     {ID_INDICATOR_NUM, "NUM"},
     {ID_INDICATOR_SCRL, "SCRL"},
     {ID_INDICATOR_PPI, "9999 ppi"},
+    {ID_INDICATOR_PAGE, "Page 9999 of 9999"},
     {AFX_IDS_UNTITLED, "Untitled"},
 };
 

@@ -76,11 +76,11 @@ TEST(AlbumExtras, ReadAfterTheRecordsKeyByKey) {
         SCOPED_TRACE(row.trailer);
         const AlbumParse parse = ParseAlbumText(records + row.trailer);
         ASSERT_EQ(parse.refusal, AlbumRefusal::None);
-        ASSERT_EQ(parse.page.Count(), 1);
-        EXPECT_STREQ(parse.page.At(0).szText, "Hello\r\n");
+        ASSERT_EQ(parse.pages.at(0).Count(), 1);
+        EXPECT_STREQ(parse.pages.at(0).At(0).szText, "Hello\r\n");
         EXPECT_EQ(parse.extras.nPixelsPerInch, row.want.nPixelsPerInch);
-        EXPECT_EQ(parse.page.fWidthInches, row.want.fWidthInches);
-        EXPECT_EQ(parse.page.fHeightInches, row.want.fHeightInches);
+        EXPECT_EQ(parse.pages.at(0).fWidthInches, row.want.fWidthInches);
+        EXPECT_EQ(parse.pages.at(0).fHeightInches, row.want.fHeightInches);
     }
 }
 

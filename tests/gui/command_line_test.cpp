@@ -358,10 +358,10 @@ TEST(CommandLineRun, AlbumsKeepTheirPageAtAnyResolution) {
         << err.toStdString();
     const AlbumParse p120 = ParseAlbumText(ReadFileBytes(dir.File("p120.alb")));
     EXPECT_EQ(p120.extras.nPixelsPerInch, 120);
-    ASSERT_EQ(p120.page.Count(), p60.page.Count());
-    for (int i = 0; i < p60.page.Count(); ++i) {
-        const RECT& was = p60.page.At(i).rcPlace;
-        EXPECT_EQ(p120.page.At(i).rcPlace,
+    ASSERT_EQ(p120.pages.at(0).Count(), p60.pages.at(0).Count());
+    for (int i = 0; i < p60.pages.at(0).Count(); ++i) {
+        const RECT& was = p60.pages.at(0).At(i).rcPlace;
+        EXPECT_EQ(p120.pages.at(0).At(i).rcPlace,
                   (RECT{was.left * 2, was.top * 2, was.right * 2, was.bottom * 2}));
     }
 }

@@ -134,18 +134,20 @@ protected:
     TestFrame frame;
 };
 
-TEST_F(FrameTest, MenuBarHasTheSixMenusAndLabelsWithKeys) {
+TEST_F(FrameTest, MenuBarHasTheSevenMenusAndLabelsWithKeys) {
     QStringList titles;
     for (QAction* a : frame.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Text", "&Grid", "Te&mplate", "&Help"}));
+    EXPECT_EQ(titles,
+              (QStringList{"&File", "&Edit", "&Text", "&Page", "&Grid", "Te&mplate", "&Help"}));
     QStringList file;
     for (QAction* a : frame.GetMenu(0)->actions())
         file << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(file, (QStringList{"&New Document\tCtrl+N", "&Open Document...",
-                                 "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
-                                 "&Export Page...", "-", "&Print...\tCtrl+P", "Print Pre&view",
-                                 "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(file,
+              (QStringList{"&New Document\tCtrl+N", "&Open Document...", "Open &Image...\tCtrl+O",
+                           "-", "&Save\tCtrl+S", "Save &As...", "&Export Page...", "Export P&DF...",
+                           "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                           "Recent File", "-", "E&xit"}));
     EXPECT_EQ(frame.windowTitle(), "Untitled[*] - Zelbrin"); // "[*]": the unsaved mark
 }
 
@@ -228,8 +230,8 @@ TEST_F(FrameTest, MenuItemsAreRefreshedWhenTheirMenuOpens) {
 }
 
 TEST_F(FrameTest, MenuShowsTheCheckMarkOfItsUpdateRule) {
-    QMenu* grid = frame.GetMenu(3);
-    QAction* show = MenuItem(3, "Show Gridlines");
+    QMenu* grid = frame.GetMenu(4);
+    QAction* show = MenuItem(4, "Show Gridlines");
     ASSERT_NE(show, nullptr);
     grid->popup(frame.mapToGlobal(QPoint(10, 10)));
     EXPECT_FALSE(show->isChecked());
@@ -453,7 +455,7 @@ TEST_F(FrameTest, ExitSendsTheCloseRequest) {
 
 TEST_F(FrameTest, HelpTopicsShowsTheHelpPage) {
     EXPECT_EQ(frame.GetHelpWindow(), nullptr);
-    QAction* topics = MenuItem(5, "Help Topics...");
+    QAction* topics = MenuItem(6, "Help Topics...");
     ASSERT_NE(topics, nullptr);
     topics->trigger();
     ASSERT_NE(frame.GetHelpWindow(), nullptr);
@@ -494,7 +496,7 @@ protected:
                 items << (a->isSeparator() ? "-" : a->text());
         }
         file->hide();
-        return items.mid(11); // from the separator after Print Setup on
+        return items.mid(12); // from the separator after Print Setup on
     }
     QAction* Entry(const QString& text) {
         for (QAction* a : frame.GetMenu(0)->actions()) {

@@ -36,12 +36,12 @@ std::vector<MenuItemDef> AllItems() {
     return items;
 }
 
-TEST(MenuTable, SixPopupsInOrder) {
+TEST(MenuTable, SevenPopupsInOrder) {
     std::vector<std::string> titles;
     for (const PopupMenuDef& popup : GetMainMenu())
         titles.push_back(popup.title);
-    EXPECT_EQ(titles,
-              (std::vector<std::string>{"&File", "&Edit", "&Text", "&Grid", "Te&mplate", "&Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Text", "&Page", "&Grid",
+                                                "Te&mplate", "&Help"}));
 }
 
 // Alt and a letter reach every menu and every item: each has a mnemonic of
@@ -72,11 +72,11 @@ TEST(MenuTable, FileMenuOrderAndSeparators) {
     std::vector<std::string> labels;
     for (const MenuItemDef& item : GetMainMenu()[0].items)
         labels.push_back(item.nID == ID_SEPARATOR ? "-" : item.text);
-    EXPECT_EQ(labels,
-              (std::vector<std::string>{
-                  "&New Document\tCtrl+N", "&Open Document...", "Open &Image...\tCtrl+O", "-",
-                  "&Save\tCtrl+S", "Save &As...", "&Export Page...", "-", "&Print...\tCtrl+P",
-                  "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "&New Document\tCtrl+N", "&Open Document...", "Open &Image...\tCtrl+O",
+                          "-", "&Save\tCtrl+S", "Save &As...", "&Export Page...", "Export P&DF...",
+                          "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                          "Recent File", "-", "E&xit"}));
 }
 
 TEST(MenuTable, EveryLabelShowsAKeyThatRunsItsCommand) {

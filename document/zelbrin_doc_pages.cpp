@@ -1,0 +1,247 @@
+// The album's pages: the page commands, each one step of the history, going
+// from page to page, and the pictures' pixels held only near the page shown.
+#include "document/album_view.h"
+#include "document/document_shell.h"
+#include "document/zelbrin_doc.h"
+#include "document/album_paths.h"
+#include "imaging/picture_decoder.h"
+#include "platform/win/cmdtarget.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// How often the page is drawn again while its pictures arrive.
+constexpr std::chrono::milliseconds kRedrawEvery(250);
+
+// Pages this far from the current one keep their pixels whatever the budget.
+constexpr std::size_t kNearPages = 1;
+
+std::size_t Distance(std::size_t a, std::size_t b) {
+    return a > b ? a - b : b - a;
+}
+
+std::size_t PixelBytes(const PageItem& item) {
+    if (item.nKind != ITEM_PICTURE || !item.pPixels)
+        return 0;
+    return static_cast<std::size_t>(item.nSrcWidth) * static_cast<std::size_t>(item.nSrcHeight) * 3;
+}
+
+} // namespace
+
+// ---- page commands ----------------------------------------------------------
+
+void CZelbrinDoc::BeginPagesEdit() {
+    m_pagesStart = AlbumState{m_pages, m_nPage, m_selection};
+}
+
+void CZelbrinDoc::EndPagesEdit(const char* name) {
+    std::optional<PageStep> step =
+        DiffAlbums(name, m_pagesStart, AlbumState{m_pages, m_nPage, m_selection});
+    m_pagesStart = AlbumState{};
+    if (!step)
+        return;
+    m_history.Push(std::move(*step));
+    m_bAlbumModified = m_history.IsModified() ? 1 : 0;
+}
+
+void CZelbrinDoc::AddPage() {
+    if (m_nEditDepth > 0)
+        return;
+    BeginPagesEdit();
+    Page page;
+    page.nPageId = NewPageId();
+    page.templateSlots = CurPage().templateSlots;
+    for (TemplateSlot& slot : page.templateSlots.list)
+        slot.bUsed = 0;
+    page.fWidthInches = CurPage().fWidthInches;
+    page.fHeightInches = CurPage().fHeightInches;
+    m_pages.insert(m_pages.begin() + static_cast<long>(m_nPage) + 1, std::move(page));
+    ++m_nPage;
+    m_selection.clear();
+    EndPagesEdit("New Page");
+    ShowPage(m_nPage);
+}
+
+void CZelbrinDoc::OnNewPage() {
+    AddPage();
+}
+
+void CZelbrinDoc::OnDuplicatePage() {
+    if (m_nEditDepth > 0)
+        return;
+    BeginPagesEdit();
+    Page copy = CurPage();
+    copy.nPageId = NewPageId();
+    // The copy's items are items of their own.
+    for (PageItem& item : copy.items)
+        item.nId = m_nNextId++;
+    m_pages.insert(m_pages.begin() + static_cast<long>(m_nPage) + 1, std::move(copy));
+    ++m_nPage;
+    m_selection.clear();
+    EndPagesEdit("Duplicate Page");
+    ShowPage(m_nPage);
+}
+
+void CZelbrinDoc::OnDeletePage() {
+    if (m_nEditDepth > 0 || m_pages.size() < 2)
+        return;
+    BeginPagesEdit();
+    m_pages.erase(m_pages.begin() + static_cast<long>(m_nPage));
+    m_nPage = std::min(m_nPage, m_pages.size() - 1);
+    m_selection.clear();
+    EndPagesEdit("Delete Page");
+    ShowPage(m_nPage);
+}
+
+bool CZelbrinDoc::MovePage(int nFrom, int nTo) {
+    const int count = static_cast<int>(m_pages.size());
+    if (m_nEditDepth > 0 || nFrom < 0 || nFrom >= count || nTo < 0 || nTo >= count || nFrom == nTo)
+        return false;
+    BeginPagesEdit();
+    Page moved = std::move(m_pages[static_cast<std::size_t>(nFrom)]);
+    m_pages.erase(m_pages.begin() + nFrom);
+    m_pages.insert(m_pages.begin() + nTo, std::move(moved));
+    m_nPage = static_cast<std::size_t>(nTo);
+    EndPagesEdit("Move Page");
+    ShowPage(m_nPage);
+    return true;
+}
+
+void CZelbrinDoc::OnMovePageEarlier() {
+    MovePage(GetPageIndex(), GetPageIndex() - 1);
+}
+
+void CZelbrinDoc::OnMovePageLater() {
+    MovePage(GetPageIndex(), GetPageIndex() + 1);
+}
+
+// ---- going from page to page ----------------------------------------------
+
+bool CZelbrinDoc::GoToPage(int nIndex) {
+    if (m_nEditDepth > 0 || nIndex < 0 || nIndex >= static_cast<int>(m_pages.size()))
+        return false;
+    ShowPage(static_cast<std::size_t>(nIndex));
+    return true;
+}
+
+void CZelbrinDoc::ShowPage(std::size_t nIndex) {
+    m_nPage = std::min(nIndex, m_pages.size() - 1);
+    LoadPixelsNearCurrent();
+    SelectTopOfPage();
+    if (m_pView)
+        m_pView->SelectTopItem();
+}
+
+void CZelbrinDoc::OnPreviousPage() {
+    GoToPage(GetPageIndex() - 1);
+}
+
+void CZelbrinDoc::OnNextPage() {
+    GoToPage(GetPageIndex() + 1);
+}
+
+void CZelbrinDoc::OnGoToPage() {
+    int n = GetPageIndex() + 1;
+    if (m_pShell && m_pShell->AskPageNumber(static_cast<int>(m_pages.size()), n))
+        GoToPage(n - 1);
+}
+
+void CZelbrinDoc::OnUpdateDeletePage(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_pages.size() > 1 && m_nEditDepth == 0);
+}
+
+void CZelbrinDoc::OnUpdateEarlierPage(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_nPage > 0 && m_nEditDepth == 0);
+}
+
+void CZelbrinDoc::OnUpdateLaterPage(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_nPage + 1 < m_pages.size() && m_nEditDepth == 0);
+}
+
+void CZelbrinDoc::OnUpdatePageIndicator(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(true);
+    pCmdUI->SetText("Page " + std::to_string(m_nPage + 1) + " of " + std::to_string(m_pages.size()),
+                    std::string());
+}
+
+// ---- pixels near the page shown ---------------------------------------------
+
+std::size_t CZelbrinDoc::HeldPixelBytes() const {
+    std::size_t bytes = 0;
+    for (const Page& page : m_pages)
+        for (const PageItem& item : page.items)
+            bytes += PixelBytes(item);
+    return bytes;
+}
+
+void CZelbrinDoc::LoadPixelsNearCurrent(std::vector<std::string>* missing) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastDrawn{};
+    // The current page first, then the next (the likelier turn), then the
+    // previous one.
+    std::vector<std::size_t> near{m_nPage};
+    if (m_nPage + 1 < m_pages.size())
+        near.push_back(m_nPage + 1);
+    if (m_nPage > 0)
+        near.push_back(m_nPage - 1);
+    std::vector<std::pair<std::size_t, std::size_t>> waiting; // page, item
+    std::vector<std::string> files;
+    std::vector<int> orientations;
+    for (std::size_t p : near)
+        for (std::size_t i = 0; i < m_pages[p].items.size(); ++i)
+            if (const PageItem& item = m_pages[p].items[i]; item.bUnloaded) {
+                waiting.emplace_back(p, i);
+                files.push_back(item.szPath);
+                orientations.push_back(PictureOrientation(item));
+            }
+    DecodePictures(
+        files, 2,
+        [&](std::size_t k, DecodedPicture& picture) {
+            PageItem& item = m_pages[waiting[k].first].items[waiting[k].second];
+            item.bUnloaded = false;
+            if (picture.ok) {
+                item.pPixels = AdoptPixels(picture.pixels);
+                item.nSrcWidth = picture.width;
+                item.nSrcHeight = picture.height;
+                item.nOrientation = picture.orientation;
+            } else if (missing) {
+                missing->push_back(item.szPath);
+            }
+            // The page shown is drawn at its first picture, now and then
+            // after, and once whole before its neighbours' pictures.
+            if (waiting[k].first != m_nPage || !m_pView)
+                return;
+            const Clock::time_point now = Clock::now();
+            const bool last = k + 1 == waiting.size() || waiting[k + 1].first != m_nPage;
+            if (k == 0 || last || now - lastDrawn >= kRedrawEvery) {
+                m_pView->RedrawPage();
+                lastDrawn = now;
+            }
+        },
+        orientations);
+
+    // Over the budget, the farthest pages let their pixels go. A turned
+    // picture keeps them (they are made from its decoded ones), and so does
+    // one whose file can no longer be read.
+    std::size_t held = HeldPixelBytes();
+    std::vector<std::size_t> order(m_pages.size());
+    for (std::size_t p = 0; p < order.size(); ++p)
+        order[p] = p;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return Distance(a, m_nPage) > Distance(b, m_nPage);
+    });
+    for (std::size_t p : order) {
+        if (held <= m_nPixelBudget || Distance(p, m_nPage) <= kNearPages)
+            break;
+        for (PageItem& item : m_pages[p].items)
+            if (item.nKind == ITEM_PICTURE && item.pPixels && !item.pUnturned &&
+                IsReadableRegularFile(item.szPath)) {
+                held -= std::min(held, PixelBytes(item));
+                item.pPixels.reset();
+                item.bUnloaded = true;
+            }
+    }
+}
