@@ -59,19 +59,33 @@ AlbumParse RecordedPage(const std::string& album) {
     return ParseAlbumText(text);
 }
 
+// The pages the outputs cover: --page N alone, else every page.
+PageRange OutputPages(const CommandLine& cl) {
+    return cl.page > 0 ? PageRange{cl.page - 1, cl.page - 1} : PageRange{};
+}
+
 // Before an export or a print: the missing pictures, whose places are left
 // blank (true when there are any: the run fails), and for a print the
-// pictures that will look soft on paper (the page prints anyway).
-bool NameMissingAndSoftPictures(const CZelbrinDoc& doc, int nPixelsPerInch, bool printing) {
-    const std::vector<std::string> missing = PlaceholderNames(doc.GetPage());
-    for (const std::string& name : missing)
-        std::fprintf(stderr, "zelbrin: %s is missing; its place is left blank\n", name.c_str());
-    if (printing)
-        for (const SoftPicture& p :
-             PicturesPrintingBelow(doc.GetPage(), nPixelsPerInch, kDefaultMinimumPrintPpi))
-            std::fprintf(stderr, "zelbrin: %s prints at %d pixels per inch (fewer than %d)\n",
-                         p.name.c_str(), p.nPixelsPerInch, kDefaultMinimumPrintPpi);
-    return !missing.empty();
+// pictures that will look soft on paper (the pages print anyway).
+bool NameMissingAndSoftPictures(const CZelbrinDoc& doc, PageRange pages, int nPixelsPerInch,
+                                bool printing) {
+    bool missing = false;
+    for (std::size_t p = 0; p < doc.Pages().size(); ++p) {
+        if (pages.nFirst >= 0 &&
+            (static_cast<int>(p) < pages.nFirst || static_cast<int>(p) > pages.nLast))
+            continue;
+        const Page& page = doc.Pages()[p];
+        for (const std::string& name : PlaceholderNames(page)) {
+            std::fprintf(stderr, "zelbrin: %s is missing; its place is left blank\n", name.c_str());
+            missing = true;
+        }
+        if (printing)
+            for (const SoftPicture& soft :
+                 PicturesPrintingBelow(page, nPixelsPerInch, kDefaultMinimumPrintPpi))
+                std::fprintf(stderr, "zelbrin: %s prints at %d pixels per inch (fewer than %d)\n",
+                             soft.name.c_str(), soft.nPixelsPerInch, kDefaultMinimumPrintPpi);
+    }
+    return missing;
 }
 
 // --print, then --print-pdf; false after a job that failed (said on stderr).
@@ -81,11 +95,35 @@ bool PrintAsAsked(CZelbrinDoc& doc, const PageMetrics& page, const CommandLine& 
             continue;
         std::string error, notes;
         if (!PrintAlbumWithoutWindow(doc, page, toPdf ? cl.printPdfPath : std::string(), error,
-                                     notes)) {
+                                     notes, OutputPages(cl))) {
             std::fprintf(stderr, "zelbrin: %s\n", error.c_str());
             return false;
         }
         std::fputs(notes.c_str(), stderr);
+    }
+    return true;
+}
+
+// --export-jpeg: the page asked for, or a one-page album, as FILE; every
+// page of a longer album as FILE with its number before the suffix.
+bool ExportJpegsAsAsked(const CZelbrinDoc& doc, const PageMetrics& page, const CommandLine& cl,
+                        int width, int height) {
+    const int cw = PageExtentOf(page).cx;
+    const std::size_t count = doc.Pages().size();
+    const bool numbered = cl.page == 0 && count > 1;
+    for (std::size_t p = 0; p < count; ++p) {
+        if (cl.page > 0 && static_cast<int>(p) != cl.page - 1)
+            continue;
+        const std::string path =
+            numbered ? NumberedPath(cl.exportPath, p + 1, count) : cl.exportPath;
+        std::string failure;
+        if (!ExportPageToJpeg(doc.Pages()[p], doc.GetAlbumPath(), cw, width, height, path,
+                              page.fWidthInches, &failure)) {
+            if (!failure.empty())
+                std::fprintf(stderr, "zelbrin: %s\n", failure.c_str());
+            std::fprintf(stderr, "zelbrin: cannot write %s\n", path.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -123,11 +161,18 @@ int RunBatch(const CommandLine& cl) {
         std::fprintf(stderr, "zelbrin: cannot open the album %s\n", cl.album.c_str());
         return 1;
     }
+    if (cl.page > static_cast<int>(doc.Pages().size())) {
+        std::fprintf(stderr, "zelbrin: --page %d: the album has %zu pages\n", cl.page,
+                     doc.Pages().size());
+        return 2;
+    }
+    if (cl.page > 0)
+        doc.GoToPage(cl.page - 1);
     if (!cl.templatePath.empty() && !doc.LoadTemplateFile(cl.templatePath.c_str()))
         return 1;
     bool failed = messages.Count() > 0; // an album whose pictures are missing
     if (!cl.inserts.empty()) {
-        doc.InsertPictures(cl.inserts);
+        doc.InsertPictures(cl.inserts, cl.fillPages);
         for (const std::string& f : doc.TakeFailedInserts()) {
             std::fprintf(stderr, "zelbrin: cannot insert %s\n", f.c_str());
             failed = true;
@@ -138,17 +183,21 @@ int RunBatch(const CommandLine& cl) {
         return 1;
     if (!cl.saveAsPath.empty() && !doc.SaveAlbumAs(cl.saveAsPath))
         return 1;
-    std::string failure;
-    if (!cl.exportPath.empty() &&
-        !ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, width, height, cl.exportPath,
-                          page.fWidthInches, &failure)) {
-        if (!failure.empty())
-            std::fprintf(stderr, "zelbrin: %s\n", failure.c_str());
-        std::fprintf(stderr, "zelbrin: cannot write %s\n", cl.exportPath.c_str());
+    if (!cl.exportPath.empty() && !ExportJpegsAsAsked(doc, page, cl, width, height))
         return 1;
+    if (!cl.exportPdfPath.empty()) {
+        std::string error, notes;
+        if (!ExportAlbumToPdf(doc, page, cl.exportPdfPath,
+                              cl.pdfPpi ? cl.pdfPpi : kDefaultPdfPixelsPerInch, error, notes,
+                              OutputPages(cl))) {
+            std::fprintf(stderr, "zelbrin: %s\n", error.c_str());
+            return 1;
+        }
+        std::fputs(notes.c_str(), stderr);
     }
-    if ((!cl.exportPath.empty() || cl.print || !cl.printPdfPath.empty()) &&
-        NameMissingAndSoftPictures(doc, page.nPixelsPerInch, cl.print || !cl.printPdfPath.empty()))
+    const bool printing = cl.print || !cl.printPdfPath.empty();
+    if ((!cl.exportPath.empty() || !cl.exportPdfPath.empty() || printing) &&
+        NameMissingAndSoftPictures(doc, OutputPages(cl), page.nPixelsPerInch, printing))
         failed = true;
     if (!PrintAsAsked(doc, page, cl))
         return 1;

@@ -1,5 +1,6 @@
 #include "app/document_shell_qt.h"
 
+#include <QInputDialog>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -88,6 +89,16 @@ bool CDocumentShellQt::SearchProgress(int nDone, int nAtMost) {
     // Keeps the window painted, and lets Cancel be pressed.
     m_pProgress->setValue(std::min(nDone, nAtMost));
     return !m_pProgress->wasCanceled();
+}
+
+bool CDocumentShellQt::AskPageNumber(int nCount, int& nPage) {
+    bool ok = false;
+    const int n =
+        QInputDialog::getInt(m_pOwner, "Go to Page", QString("Page (1 to %1):").arg(nCount), nPage,
+                             1, std::max(nCount, 1), 1, &ok);
+    if (ok)
+        nPage = n;
+    return ok;
 }
 
 bool CDocumentShellQt::AskPictureToLocate(const std::string& name, std::string& path) {

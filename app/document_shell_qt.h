@@ -20,6 +20,7 @@ public:
     bool AskTemplateToSave(const std::string& initialName, std::string& path) override;
     bool EditTextItem(TextItemFields& fields) override;
     bool AskPictureToLocate(const std::string& name, std::string& path) override;
+    bool AskPageNumber(int nCount, int& nPage) override;
     void AddToRecentFileList(const std::string& path) override;
     // A progress dialog with Cancel, shown when the search takes a while.
     bool SearchProgress(int nDone, int nAtMost) override;

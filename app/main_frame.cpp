@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "app/loading_progress.h"
+#include "app/page_strip.h"
 
 #include "document/zelbrin_doc.h"
 #include "res/qt/app_icon.h"
@@ -11,11 +12,12 @@
 #include "view/zelbrin_view.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QEvent>
 
 namespace {
-const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_PPI, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
-                            ID_INDICATOR_SCRL};
+const UINT kIndicators[] = {ID_SEPARATOR,      ID_INDICATOR_PAGE, ID_INDICATOR_PPI,
+                            ID_INDICATOR_CAPS, ID_INDICATOR_NUM,  ID_INDICATOR_SCRL};
 }
 
 CMainFrame::CMainFrame() {
@@ -69,6 +71,15 @@ void CMainFrame::SetPage(CZelbrinView* pView, CZelbrinDoc* pDoc) {
     if (CWinApp* app = AfxGetApp())
         route.push_back(app);
     SetCommandRoute(route);
+    // The page strip, to the left of the page.
+    if (pDoc && !m_pStrip) {
+        auto* dock = new QDockWidget("Pages", this);
+        dock->setObjectName("pagesDock");
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        m_pStrip = new CPageStrip(pDoc, this, dock);
+        dock->setWidget(m_pStrip);
+        addDockWidget(Qt::LeftDockWidgetArea, dock);
+    }
 }
 
 void CMainFrame::OnDropFiles(const std::vector<std::string>& paths) {

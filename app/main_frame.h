@@ -7,6 +7,7 @@
 #include "platform/qt/status_bar.h"
 #include "platform/qt/tool_bar.h"
 
+class CPageStrip;
 class CZelbrinDoc;
 class CZelbrinView;
 
@@ -43,4 +44,5 @@ protected:
 private:
     CZelbrinView* m_pPageView = nullptr;
     CZelbrinDoc* m_pDoc = nullptr;
+    CPageStrip* m_pStrip = nullptr;
 };

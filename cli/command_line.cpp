@@ -86,12 +86,21 @@ const OptionDef kOptions[] = {
      [](CommandLine& cl, const std::string& v) { return Number("--ppi", v, 1, 1000, cl.ppi); }},
     {"--template", Arity::One, "T.zbt", "load a layout template, as Load Template does",
      [](CommandLine& cl, const std::string& v) { return Path("--template", v, cl.templatePath); }},
+    {"--page", Arity::One, "N",
+     "the page (from 1) that --template and --insert act on and that the outputs cover",
+     [](CommandLine& cl, const std::string& v) { return Number("--page", v, 1, 100000, cl.page); }},
     {"--insert", Arity::Many, "PIC.jpg...", "insert pictures into free slots, as Open Image does",
      [](CommandLine& cl, const std::string& v) {
          std::string path;
          std::string error = Path("--insert", v, path);
          cl.inserts.push_back(path);
          return error;
+     }},
+    {"--fill-pages", Arity::None, "",
+     "pictures beyond the page's last free slot start new pages with its slots",
+     [](CommandLine& cl, const std::string&) {
+         cl.fillPages = true;
+         return std::string();
      }},
     {"--save-template", Arity::One, "OUT.zbt",
      "save the pictures' placement as a template, as Save Template does",
@@ -100,7 +109,8 @@ const OptionDef kOptions[] = {
      }},
     {"--save-as", Arity::One, "OUT.alb", "save the album, as Save As does",
      [](CommandLine& cl, const std::string& v) { return Path("--save-as", v, cl.saveAsPath); }},
-    {"--export-jpeg", Arity::One, "OUT.jpg", "export the page as a JPEG picture",
+    {"--export-jpeg", Arity::One, "OUT.jpg",
+     "export the page as a JPEG picture; of several pages, one each (OUT-1.jpg...)",
      [](CommandLine& cl, const std::string& v) { return Path("--export-jpeg", v, cl.exportPath); }},
     {"--width", Arity::One, "N", "width of the exported picture, in pixels",
      [](CommandLine& cl, const std::string& v) {
@@ -110,13 +120,23 @@ const OptionDef kOptions[] = {
      [](CommandLine& cl, const std::string& v) {
          return Number("--height", v, 1, EXPORT_MAX_SIDE, cl.height);
      }},
-    {"--print", Arity::None, "", "print the page on the default printer, without a dialog",
+    {"--export-pdf", Arity::One, "OUT.pdf",
+     "export every page into one PDF file, as Export PDF does",
+     [](CommandLine& cl, const std::string& v) {
+         return Path("--export-pdf", v, cl.exportPdfPath);
+     }},
+    {"--pdf-ppi", Arity::One, "N",
+     "at most N pixels per inch of a picture in the PDF (default 300)",
+     [](CommandLine& cl, const std::string& v) {
+         return Number("--pdf-ppi", v, 1, 2400, cl.pdfPpi);
+     }},
+    {"--print", Arity::None, "", "print every page on the default printer, without a dialog",
      [](CommandLine& cl, const std::string&) {
          cl.print = true;
          return std::string();
      }},
     {"--print-pdf", Arity::One, "OUT.pdf",
-     "print the page into a PDF file with the default printer's paper and margins",
+     "print every page into a PDF file with the default printer's paper and margins",
      [](CommandLine& cl, const std::string& v) { return Path("--print-pdf", v, cl.printPdfPath); }},
     {"--make-sample", Arity::One, "FOLDER", "write a sample album with pictures into FOLDER",
      [](CommandLine& cl, const std::string& v) {
@@ -203,6 +223,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if ((cl.width || cl.height) && cl.exportPath.empty())
         return Fail("--width and --height go with --export-jpeg");
+    if (cl.fillPages && cl.inserts.empty())
+        return Fail("--fill-pages goes with --insert");
+    if (cl.pdfPpi && cl.exportPdfPath.empty())
+        return Fail("--pdf-ppi goes with --export-pdf");
     if (cl.mode == CommandLine::Mode::Edit && cl.HasOutput())
         cl.mode = CommandLine::Mode::Batch;
     return cl;
@@ -216,22 +240,36 @@ std::string CheckCommandLineFiles(const CommandLine& cl) {
         {"--save-template", &cl.saveTemplatePath},
         {"--save-as", &cl.saveAsPath},
         {"--export-jpeg", &cl.exportPath},
-        {"--print-pdf", &cl.printPdfPath}};
+        {"--print-pdf", &cl.printPdfPath},
+        {"--export-pdf", &cl.exportPdfPath}};
     for (const auto& [option, path] : outputs)
         if (error.empty())
             error = OutputFileError(option, *path);
     return error;
 }
 
+std::string NumberedPath(const std::string& path, std::size_t n, std::size_t count) {
+    const std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1))
+        dot = path.size();
+    std::string number = std::to_string(n);
+    const std::size_t width = std::to_string(count).size();
+    if (number.size() < width)
+        number.insert(0, width - number.size(), '0');
+    return path.substr(0, dot) + "-" + number + path.substr(dot);
+}
+
 std::string UsageText() {
-    std::string text =
-        "Usage: zelbrin [OPTIONS] [ALBUM]\n"
-        "Lays out one photo-album page: pictures and texts, printed or exported.\n"
-        "The steps run in this order: open ALBUM (else a new page), --template,\n"
-        "--insert, --save-template, --save-as, --export-jpeg, --print, --print-pdf.\n"
-        "With any of the last five no window is shown; otherwise the editor opens\n"
-        "on the page.\n"
-        "\n";
+    std::string text = "Usage: zelbrin [OPTIONS] [ALBUM]\n"
+                       "Lays out photo-album pages: pictures and texts, printed or exported.\n"
+                       "The steps run in this order: open ALBUM (else a new page), --template,\n"
+                       "--insert, --save-template, --save-as, --export-jpeg, --export-pdf,\n"
+                       "--print, --print-pdf. With any of the last six no window is shown;\n"
+                       "otherwise the editor opens on the album. --page N makes --template and\n"
+                       "--insert act on page N and the outputs cover page N alone.\n"
+                       "\n";
     for (const OptionDef& o : kOptions) {
         std::string left = std::string("  ") + o.name + (o.value[0] ? " " : "") + o.value;
         if (left.size() < 28)

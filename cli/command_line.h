@@ -2,6 +2,7 @@
 // command_line.cpp), which also gives the --help text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct CommandLine {
     std::string exportPath;           // --export-jpeg FILE
     bool print = false;               // --print
     std::string printPdfPath;         // --print-pdf FILE
+    std::string exportPdfPath;        // --export-pdf FILE
+    int pdfPpi = 0;                   // --pdf-ppi N, 0 when not given
+    int page = 0;                     // --page N (1-based), 0 for every page
+    bool fillPages = false;           // --fill-pages
     std::string sampleFolder;         // --make-sample FOLDER
     int width = 0;                    // --width N, 0 when not given
     int height = 0;                   // --height N
@@ -26,7 +31,7 @@ struct CommandLine {
     // An option that writes a file: the run then needs no window.
     bool HasOutput() const {
         return !saveTemplatePath.empty() || !saveAsPath.empty() || !exportPath.empty() || print ||
-               !printPdfPath.empty();
+               !printPdfPath.empty() || !exportPdfPath.empty();
     }
 };
 
@@ -39,6 +44,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // themselves). Pictures are not checked: one that cannot be inserted is named
 // as it is, and the run goes on. The one line saying what is wrong, or empty.
 std::string CheckCommandLineFiles(const CommandLine& cl);
+
+// Page n of count's file for --export-jpeg FILE: FILE with "-n" before its
+// suffix, n zero-padded to the width of count ("book.jpg", 3, 12:
+// "book-03.jpg").
+std::string NumberedPath(const std::string& path, std::size_t n, std::size_t count);
 
 std::string UsageText();
 std::string VersionText();

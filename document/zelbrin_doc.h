@@ -105,8 +105,10 @@ public:
     // Save As to a path chosen already: the album takes the path and its title.
     BOOL SaveAlbumAs(const std::string& path);
     // Inserts the pictures as Open Image does, then selects the last one; the
-    // files that could not be inserted wait in TakeFailedInserts.
-    void InsertPictures(const std::vector<std::string>& paths);
+    // files that could not be inserted wait in TakeFailedInserts. With
+    // bFillPages, a picture that finds no free slot starts a new page after
+    // the current one, with its slots, instead of cascading.
+    void InsertPictures(const std::vector<std::string>& paths, bool bFillPages = false);
     // The files of the last insertions that could not be inserted, each with
     // the reason; the list is emptied.
     std::vector<std::string> TakeFailedInserts();
@@ -294,7 +296,9 @@ private:
     void SettleOpenedPage();
     // Inserts the pictures in order (decoded in parallel), noting the files
     // that could not be inserted.
-    void InsertPictureFiles(const std::vector<std::string>& paths);
+    void InsertPictureFiles(const std::vector<std::string>& paths, bool bFillPages = false);
+    // Whether the current page's template has a slot no picture took.
+    bool HasFreeSlot() const;
     PageState CurrentPage() const;
     void SetPage(const PageState& page);
     bool TakeStep(bool backwards);

@@ -216,7 +216,7 @@ BOOL CZelbrinDoc::SaveAlbumAs(const std::string& path) {
     return TRUE;
 }
 
-void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths) {
+void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths, bool bFillPages) {
     // A path an album could not record is not decoded.
     std::vector<std::string> files(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -234,10 +234,25 @@ void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths) {
             m_failedInserts.push_back(paths[i] + (std::filesystem::exists(files[i])
                                                       ? " (not a picture this program can read)"
                                                       : " (the file cannot be found)"));
-        else
+        else {
+            if (bFillPages && !HasFreeSlot()) {
+                // A new page with the same slots takes the pictures that follow.
+                EndEdit();
+                AddPage();
+                BeginEdit("Insert Pictures");
+            }
             AppendPicture(files[i], picture);
+        }
     });
     EndEdit();
+}
+
+bool CZelbrinDoc::HasFreeSlot() const {
+    const SlotsState& slots = CurPage().templateSlots;
+    for (int i = 0; i < slots.nCount && i < MAX_SLOTS; ++i)
+        if (slots.list[i].bUsed != 1)
+            return true;
+    return false;
 }
 
 BOOL CZelbrinDoc::AddPicture(const char* givenPath) {
@@ -300,8 +315,8 @@ void CZelbrinDoc::ReportFailedInserts() {
     m_pPrompts->Tell(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CZelbrinDoc::InsertPictures(const std::vector<std::string>& paths) {
-    InsertPictureFiles(paths);
+void CZelbrinDoc::InsertPictures(const std::vector<std::string>& paths, bool bFillPages) {
+    InsertPictureFiles(paths, bFillPages);
     if (m_pView)
         m_pView->SelectTopItem();
 }

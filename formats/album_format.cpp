@@ -244,7 +244,8 @@ void ReadExtras(LineReader& lines, AlbumParse& album) {
     std::vector<std::string> rest;
     for (std::string line; lines.Next(line);)
         rest.push_back(std::move(line));
-    Page& first = album.pages.front();
+    // Page 1 by index: further pages are appended as they are read.
+    std::vector<Page>& pages = album.pages;
     AlbumExtras& extras = album.extras;
     std::set<std::string> seen;
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -289,20 +290,20 @@ void ReadExtras(LineReader& lines, AlbumParse& album) {
             ParseIntegers(values, &ppi, 1, MIN_ALBUM_PPI, MAX_ALBUM_PPI)) {
             extras.nPixelsPerInch = static_cast<int>(ppi);
         } else if (key == kPageInchesKey && ParseInches(values.c_str(), inches, 2)) {
-            first.fWidthInches = inches[0];
-            first.fHeightInches = inches[1];
+            pages[0].fWidthInches = inches[0];
+            pages[0].fHeightInches = inches[1];
         } else if (key == kOrientationKey) {
-            ReadOrientations(values, first.items, extras);
+            ReadOrientations(values, pages[0].items, extras);
         } else if (key == kRecoveredAlbumKey && values.size() > 1) {
             extras.recoveredAlbum = values.substr(1);
         }
     }
     for (std::size_t i = 0; i < extras.orientations.size(); ++i)
-        first.items[i].nOrientation = extras.orientations[i];
+        pages[0].items[i].nOrientation = extras.orientations[i];
     // Every page has the album's size.
-    for (Page& page : album.pages) {
-        page.fWidthInches = first.fWidthInches;
-        page.fHeightInches = first.fHeightInches;
+    for (Page& page : pages) {
+        page.fWidthInches = pages[0].fWidthInches;
+        page.fHeightInches = pages[0].fHeightInches;
     }
 }
 

@@ -6,7 +6,11 @@
 #include "platform/qt/printer.h"
 #include "geometry/page_math.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <memory>
@@ -28,8 +32,53 @@ PageMetrics MeasureHeadlessPage(int fixedPpi, float fRecordedWidthInches,
     return page;
 }
 
+namespace {
+
+// One job of doc's pages on target, named name in its messages.
+bool RunAlbumJob(const CZelbrinDoc& doc, const PageMetrics& page, QPrinter* target,
+                 const std::string& name, bool toFile, PageRange pages, std::string& error,
+                 std::string& notes) {
+    const int count = static_cast<int>(doc.Pages().size());
+    const int first = pages.nFirst < 0 ? 0 : pages.nFirst;
+    const int last = pages.nFirst < 0 ? count - 1 : std::min(pages.nLast, count - 1);
+    CPrinterDC dc(target);
+    const std::string title = doc.GetTitle().empty() ? "Untitled" : doc.GetTitle();
+    CPageDrawing drawing;
+    drawing.SetAlbumPath(doc.GetAlbumPath());
+    bool started = false;
+    const PrintJobOutcome job = RunPrintJob(
+        dc, title, [&](int sheet) { return first + sheet - 1 <= last; },
+        [&](int sheet) {
+            started = true;
+            drawing.DrawPage(doc.Pages()[static_cast<std::size_t>(first + sheet - 1)], &dc,
+                             PrintingScale(dc.GetDeviceCaps(LOGPIXELSX), page.nPixelsPerInch));
+        });
+    if (!started) {
+        error = (toFile ? "cannot write " : "cannot print on ") + name;
+        return false;
+    }
+    if (!job.strFailure.empty()) {
+        error = job.bUnwritten ? "cannot write " + name
+                               : "the page could not be printed on " + name + ": " + job.strFailure;
+        return false;
+    }
+    // An item left out for want of memory: the job is not what was asked.
+    for (const std::string& failure : drawing.TakeFailures())
+        error += (error.empty() ? "" : "; ") + failure;
+    if (!error.empty())
+        return false;
+    notes.clear();
+    for (const std::string& picture : drawing.TakeReducedPictures())
+        notes +=
+            "printed at reduced resolution (its file could not be read again): " + picture + "\n";
+    return true;
+}
+
+} // namespace
+
 bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const PageMetrics& page,
-                             const std::string& pdfPath, std::string& error, std::string& notes) {
+                             const std::string& pdfPath, std::string& error, std::string& notes,
+                             PageRange pages) {
     QPrinter& app = AfxGetAppPrinter();
     QPrinter* target = &app;
     std::unique_ptr<QPrinter> pdf;
@@ -46,35 +95,23 @@ bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const PageMetrics& page,
         return false;
     }
     const std::string name = pdfPath.empty() ? AfxPrinterName(app) : pdfPath;
-    CPrinterDC dc(target);
-    const std::string title = doc.GetTitle().empty() ? "Untitled" : doc.GetTitle();
-    CPageDrawing drawing;
-    drawing.SetAlbumPath(doc.GetAlbumPath());
-    bool started = false;
-    const PrintJobOutcome job = RunPrintJob(
-        dc, title, [](int page) { return page == 1; },
-        [&](int) {
-            started = true;
-            drawing.DrawPage(doc.GetPage(), &dc,
-                             PrintingScale(dc.GetDeviceCaps(LOGPIXELSX), page.nPixelsPerInch));
-        });
-    if (!started) {
-        error = (pdfPath.empty() ? "cannot print on " : "cannot write ") + name;
-        return false;
-    }
-    if (!job.strFailure.empty()) {
-        error = job.bUnwritten ? "cannot write " + pdfPath
-                               : "the page could not be printed on " + name + ": " + job.strFailure;
-        return false;
-    }
-    // An item left out for want of memory: the job is not what was asked.
-    for (const std::string& failure : drawing.TakeFailures())
-        error += (error.empty() ? "" : "; ") + failure;
-    if (!error.empty())
-        return false;
-    notes.clear();
-    for (const std::string& picture : drawing.TakeReducedPictures())
-        notes +=
-            "printed at reduced resolution (its file could not be read again): " + picture + "\n";
-    return true;
+    return RunAlbumJob(doc, page, target, name, !pdfPath.empty(), pages, error, notes);
+}
+
+bool ExportAlbumToPdf(const CZelbrinDoc& doc, const PageMetrics& page, const std::string& path,
+                      int nPicturePpi, std::string& error, std::string& notes, PageRange pages) {
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    // PDF/A-1b carries the sRGB output intent the colours are meant in.
+    pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    pdf.setCreator("Zelbrin");
+    pdf.setDocName(QString::fromStdString(doc.GetTitle()));
+    // The album's page edge to edge: the device's dots are the pictures' cap.
+    pdf.setFullPage(true);
+    pdf.setPageSize(QPageSize(QSizeF(page.fWidthInches, page.fHeightInches), QPageSize::Inch,
+                              QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    pdf.setResolution(std::max(nPicturePpi, 1));
+    pdf.setOutputFileName(QString::fromStdString(path));
+    return RunAlbumJob(doc, page, &pdf, path, true, pages, error, notes);
 }

@@ -35,9 +35,28 @@ private:
     PageMetrics m_page;
 };
 
-// Prints doc's page on the application printer (pdfPath empty) or into the
-// PDF file pdfPath with the application printer's paper, margins and
-// resolution. False with error set when the job could not be done; notes
-// names the pictures printed at reduced resolution.
+// The album pages a job covers, 0-based and inclusive; every page when
+// nFirst is negative.
+struct PageRange {
+    int nFirst = -1;
+    int nLast = -1;
+};
+
+// Prints doc's pages, each a sheet, on the application printer (pdfPath
+// empty) or into the PDF file pdfPath with the application printer's paper,
+// margins and resolution. False with error set when the job could not be
+// done; notes names the pictures printed at reduced resolution.
 bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const PageMetrics& page,
-                             const std::string& pdfPath, std::string& error, std::string& notes);
+                             const std::string& pdfPath, std::string& error, std::string& notes,
+                             PageRange pages = {});
+
+// File > Export PDF and --export-pdf: doc's pages as one PDF file, one PDF
+// page of the album's page size each, pictures from their files at most
+// nPicturePpi pixels per inch on paper, texts as text with their fonts
+// embedded, colours sRGB (the file carries an sRGB output intent).
+bool ExportAlbumToPdf(const CZelbrinDoc& doc, const PageMetrics& page, const std::string& path,
+                      int nPicturePpi, std::string& error, std::string& notes,
+                      PageRange pages = {});
+
+// The "PdfPixelsPerInch" setting's default: the pictures' cap in a PDF.
+constexpr int kDefaultPdfPixelsPerInch = 300;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -245,6 +246,11 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
 
     if (pDC->IsPrinting() && DrawForPrinter(item, pDC, dest))
         return;
+    if (item.bUnloaded && !item.pPixels && !pDC->IsPrinting()) {
+        // Its page is out of view: decoded for this drawing alone.
+        DrawUnloaded(item, pDC, dest);
+        return;
+    }
     if (!item.pPixels || (m_bSmooth && DrawFromCopy(item, pDC, dest)))
         return;
     if (m_bFullSizeWhenEnlarged &&
@@ -265,6 +271,35 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
     }
     Note(DrawPicture(pDC, m_bSmooth, item.pPixels.get(), item.nSrcWidth, item.nSrcHeight, dest,
                      item.rcSource));
+}
+
+void CPageDrawing::DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest) {
+    // The smallest scale whose crop still holds a pixel for every one drawn:
+    // a JPEG decodes at 1/4 or 1/8 for little more than it reads.
+    const long long cropW = static_cast<long long>(item.rcSource.right) - item.rcSource.left;
+    const long long cropH = static_cast<long long>(item.rcSource.bottom) - item.rcSource.top;
+    const long long drawnW = dest.right - dest.left, drawnH = dest.bottom - dest.top;
+    int denom = m_bFullSizeWhenEnlarged && (drawnW > cropW || drawnH > cropH) ? 1 : 2;
+    while (denom >= 2 && denom < 8 && cropW / denom >= drawnW && cropH / denom >= drawnH)
+        denom *= 2;
+    DecodedPicture picture = ReadPicture(item.szPath, denom, PictureOrientation(item));
+    if (!picture.ok || item.nSrcWidth <= 0 || item.nSrcHeight <= 0) {
+        std::free(picture.pixels);
+        return;
+    }
+    // The crop, kept in the half-size pixels, in the decoded ones.
+    const double fx = static_cast<double>(picture.width) / item.nSrcWidth;
+    const double fy = static_cast<double>(picture.height) / item.nSrcHeight;
+    const auto scaled = [](LONG v, double f, int limit) {
+        return static_cast<LONG>(std::clamp(std::lround(v * f), 0L, static_cast<long>(limit)));
+    };
+    const RECT crop{scaled(item.rcSource.left, fx, picture.width),
+                    scaled(item.rcSource.top, fy, picture.height),
+                    scaled(item.rcSource.right, fx, picture.width),
+                    scaled(item.rcSource.bottom, fy, picture.height)};
+    const PixelsRef pixels = AdoptPixels(picture.pixels);
+    if (crop.right > crop.left && crop.bottom > crop.top)
+        Note(DrawPicture(pDC, m_bSmooth, pixels.get(), picture.width, picture.height, dest, crop));
 }
 
 void CPageDrawing::DrawTextItem(const PageItem& item, CDC* pDC, const Rect64& dest) {

@@ -79,6 +79,9 @@ private:
     // A picture on a printer from its full-size pixels; false (and the
     // picture noted as reduced) when they cannot be had.
     bool DrawForPrinter(const PageItem& item, CDC* pDC, const Rect64& dest);
+    // A picture whose page holds no pixels for it, decoded from its file at
+    // the smallest scale that still gives every pixel drawn.
+    void DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest);
     // A text item in its box, from its kept image where there is one to be had.
     void DrawTextItem(const PageItem& item, CDC* pDC, const Rect64& dest);
 

@@ -68,9 +68,9 @@ public:
     // Printing: a print job (not the preview) first names the pictures that
     // print below the "MinimumPrintPpi" setting and asks whether to go on.
     bool ConfirmPrintResolution();
-    // Names the missing pictures whose places will be blank when the page is
-    // printed or exported; true to go on.
-    bool ConfirmBlankPlaces(const char* what);
+    // Names the missing pictures whose places will be blank when the page
+    // (or every page) is printed or exported; true to go on.
+    bool ConfirmBlankPlaces(const char* what, bool bEveryPage);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -93,8 +93,10 @@ private:
     void OnLButtonDblClk(UINT nFlags, POINT point) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnCaptureChanged(CWnd* pWnd) override;
-    // Printing: one sheet at the printer's resolution, pictures at full size.
+    // Printing: each page a sheet at the printer's resolution, pictures at
+    // full size; the Print dialog's range chooses some pages.
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
@@ -110,6 +112,9 @@ private:
 
     // Export Page: the page as a JPEG picture of a chosen size.
     void OnExportPage();
+    // Export PDF: every page into one PDF file, pictures at most the
+    // "PdfPixelsPerInch" setting's pixels per inch on paper.
+    void OnExportPdf();
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
 
     // Commands on the selected item and the grid.
@@ -132,6 +137,8 @@ private:
     CPageDrawing m_drawing;
     // The items drawn into the background.
     std::set<ItemId> m_drawnItems;
+    // The album page a printer's DC draws (0-based); -1: the current one.
+    int m_nPrintPage = -1;
     // The page's metrics before a print job, put back when the job fails.
     PageMetrics m_jobMetrics;
     // Draws, at scale 1 and in array order, the part inside rcClip of every

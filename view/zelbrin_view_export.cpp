@@ -4,7 +4,9 @@
 
 #include "dialogs/export_dialog.h"
 #include "document/zelbrin_doc.h"
+#include "render/headless_page.h"
 #include "render/page_export.h"
+#include "platform/qt/win_app.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/gdi.h"
 #include "platform/qt/wait_cursor.h"
@@ -13,7 +15,7 @@
 void CZelbrinView::OnExportPage() {
     int ch = 0, cw = 0;
     GetClientExtent(ch, cw);
-    if (cw <= 0 || ch <= 0 || !ConfirmBlankPlaces("exported"))
+    if (cw <= 0 || ch <= 0 || !ConfirmBlankPlaces("exported", false))
         return;
     CExportDialog dlg(window());
     dlg.SetStartValues(cw, ch);
@@ -46,4 +48,32 @@ void CZelbrinView::OnExportPage() {
     const std::string path = save.GetPathName();
     if (!path.empty() && !page.WriteTo(path))
         AfxMessageBox(page.Failure(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CZelbrinView::OnExportPdf() {
+    CZelbrinDoc* doc = GetDocument();
+    if (!doc || !ConfirmBlankPlaces("exported", true))
+        return;
+    const std::string initial = doc->GetTitle() + ".pdf";
+    CFileDialog save(FALSE, "pdf", initial.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "PDF files (*.pdf)|*.pdf|", window());
+    if (save.DoModal() != IDOK || save.GetPathName().empty())
+        return;
+    CWinApp* app = AfxGetApp();
+    const int ppi = app ? static_cast<int>(app->GetProfileInt("Settings", "PdfPixelsPerInch",
+                                                              kDefaultPdfPixelsPerInch))
+                        : kDefaultPdfPixelsPerInch;
+    std::string error, notes;
+    bool done = false;
+    {
+        CWaitCursor wait;
+        done =
+            ExportAlbumToPdf(*doc, m_metrics, save.GetPathName(),
+                             ppi > 0 && ppi <= 2400 ? ppi : kDefaultPdfPixelsPerInch, error, notes);
+    }
+    if (!done)
+        AfxMessageBox("The album could not be exported: " + error + ".",
+                      MB_OK | MB_ICONEXCLAMATION);
+    else if (!notes.empty())
+        AfxMessageBox(notes, MB_OK | MB_ICONEXCLAMATION);
 }

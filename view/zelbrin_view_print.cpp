@@ -26,16 +26,27 @@ constexpr DWORD kPrintingStyles = WS_THICKFRAME | WS_MAXIMIZEBOX;
 }
 
 BOOL CZelbrinView::OnPreparePrinting(CPrintInfo* pInfo) {
-    if (!pInfo->m_bPreview && (!ConfirmBlankPlaces("printed") || !ConfirmPrintResolution()))
+    if (!pInfo->m_bPreview && (!ConfirmBlankPlaces("printed", true) || !ConfirmPrintResolution()))
         return FALSE;
-    // No page count: the default page preparation stops after page 1.
+    // Every page of the album, each a sheet.
+    if (const CZelbrinDoc* doc = GetDocument())
+        pInfo->SetMaxPage(static_cast<UINT>(doc->Pages().size()));
     return DoPreparePrinting(pInfo);
 }
 
-bool CZelbrinView::ConfirmBlankPlaces(const char* what) {
+void CZelbrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    m_nPrintPage = pInfo ? static_cast<int>(pInfo->m_nCurPage) - 1 : -1;
+    OnDraw(pDC);
+    m_nPrintPage = -1;
+}
+
+bool CZelbrinView::ConfirmBlankPlaces(const char* what, bool bEveryPage) {
     const CZelbrinDoc* doc = GetDocument();
-    const std::vector<std::string> names =
-        doc ? PlaceholderNames(doc->GetPage()) : std::vector<std::string>{};
+    std::vector<std::string> names;
+    if (doc)
+        for (const Page& page : bEveryPage ? doc->Pages() : std::vector<Page>{doc->GetPage()})
+            for (const std::string& name : PlaceholderNames(page))
+                names.push_back(name);
     return names.empty() ||
            AfxMessageBox(BlankPlacesQuestion(names, what), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
@@ -46,9 +57,12 @@ bool CZelbrinView::ConfirmPrintResolution() {
     const int minimum = app ? static_cast<int>(app->GetProfileInt("Settings", "MinimumPrintPpi",
                                                                   kDefaultMinimumPrintPpi))
                             : kDefaultMinimumPrintPpi;
-    const std::vector<SoftPicture> soft =
-        doc ? PicturesPrintingBelow(doc->GetPage(), m_metrics.nPixelsPerInch, minimum)
-            : std::vector<SoftPicture>{};
+    std::vector<SoftPicture> soft;
+    if (doc)
+        for (const Page& page : doc->Pages())
+            for (const SoftPicture& p :
+                 PicturesPrintingBelow(page, m_metrics.nPixelsPerInch, minimum))
+                soft.push_back(p);
     if (soft.empty())
         return true;
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(AfxLoadString(AFX_IDS_APP_TITLE)),

@@ -48,17 +48,25 @@ void CZelbrinView::OnDraw(CDC* pDC) {
     if (doc) {
         // A printer's full-size pictures are decoded ahead, in parallel.
         const bool printing = pDC->IsPrinting();
+        const bool other = printing && m_nPrintPage >= 0 &&
+                           m_nPrintPage < static_cast<int>(doc->Pages().size()) &&
+                           m_nPrintPage != doc->GetPageIndex();
+        const Page& page =
+            other ? doc->Pages()[static_cast<std::size_t>(m_nPrintPage)] : doc->GetPage();
         if (printing) {
             m_drawing.SetAlbumPath(doc->GetAlbumPath());
-            m_drawing.BeginPrinting(doc->GetPage());
+            m_drawing.BeginPrinting(page);
         }
-        for (int i : doc->GetPage().DrawingOrder()) {
+        for (int i : page.DrawingOrder()) {
             if (!pDC->QueryAbort())
                 break;
-            const PageItem item = doc->GetPage().At(i);
-            DrawPageItem(item, m_pOffscreenDC.get(), scale);
+            const PageItem item = page.At(i);
+            // The window's background shows the current page only.
+            if (!other)
+                DrawPageItem(item, m_pOffscreenDC.get(), scale);
             DrawPageItem(item, pDC, scale);
-            m_drawnItems.insert(item.nId);
+            if (!other)
+                m_drawnItems.insert(item.nId);
         }
         if (printing)
             m_drawing.EndPrinting();

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -54,11 +55,27 @@ private:
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     if (pInfo->m_bPreview || pInfo->m_bDirect)
         return TRUE;
-    QPrintDialog dlg(&AfxGetAppPrinter(), window());
+    QPrinter& printer = AfxGetAppPrinter();
+    QPrintDialog dlg(&printer, window());
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    return dlg.exec() == QDialog::Accepted;
+    // With a page count known, the dialog's page range chooses some pages.
+    const bool counted = pInfo->GetMaxPage() != 0xFFFF && pInfo->GetMaxPage() > pInfo->m_nMinPage;
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, counted);
+    if (counted) {
+        dlg.setMinMax(static_cast<int>(pInfo->m_nMinPage), static_cast<int>(pInfo->GetMaxPage()));
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+    }
+    if (dlg.exec() != QDialog::Accepted)
+        return FALSE;
+    if (counted && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        const UINT from = static_cast<UINT>(printer.fromPage());
+        const UINT to = static_cast<UINT>(std::max(printer.toPage(), printer.fromPage()));
+        pInfo->m_nMinPage = std::max(pInfo->m_nMinPage, from);
+        pInfo->SetMaxPage(std::min(pInfo->GetMaxPage(), to));
+    }
+    return TRUE;
 }
 
 std::function<bool(int)> CView::PagesOf(CDC* pDC, CPrintInfo* pInfo) {

@@ -118,9 +118,10 @@ TEST_F(Editor, StatusBarShowsTheSelectedPicturesPrintResolution) {
     ASSERT_TRUE(Start());
     const auto pane = [this] {
         QTest::qWait(300); // the idle update
-        return Frame().m_wndStatusBar.GetPaneText(1);
+        return Frame().m_wndStatusBar.GetPaneText(2);
     };
     EXPECT_EQ(pane(), "");
+    EXPECT_EQ(Frame().m_wndStatusBar.GetPaneText(1), "Page 1 of 1");
     ASSERT_TRUE(Doc().AddPicture(dir.File("a.jpg").c_str()));
     PageItem item = Doc().GetSelectedItem();
     item.rcPlace = RECT{0, 0, 200, 150}; // 400 x 300 pixels on a place of 200 x 150

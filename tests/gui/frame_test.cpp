@@ -349,20 +349,21 @@ TEST_F(FrameTest, ToolBarWithoutFlyByShowsNoPrompts) {
 }
 
 TEST_F(FrameTest, LockIndicatorsShowWhileTheLockIsOn) {
-    // The message, the print resolution, then the three locks.
-    ASSERT_EQ(frame.m_wndStatusBar.GetCount(), 5);
-    EXPECT_EQ(frame.m_wndStatusBar.GetItemID(1), ID_INDICATOR_PPI);
+    // The message, the page, the print resolution, then the three locks.
+    ASSERT_EQ(frame.m_wndStatusBar.GetCount(), 6);
+    EXPECT_EQ(frame.m_wndStatusBar.GetItemID(1), ID_INDICATOR_PAGE);
+    EXPECT_EQ(frame.m_wndStatusBar.GetItemID(2), ID_INDICATOR_PPI);
     bool caps = true;
     CStatusBar::SetLockStateFunc([&caps](UINT nID) {
         return (nID == ID_INDICATOR_CAPS && caps) || nID == ID_INDICATOR_SCRL;
     });
     QTest::qWait(300);
-    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(2), "CAP");
-    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(3), "");
-    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(4), "SCRL");
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(3), "CAP");
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(4), "");
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(5), "SCRL");
     caps = false;
     QTest::qWait(300);
-    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(2), "");
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(3), "");
 }
 
 TEST_F(FrameTest, FrameIsFixedSizeWithMinimiseButNoMaximise) {
