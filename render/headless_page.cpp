@@ -36,8 +36,8 @@ namespace {
 
 // One job of doc's pages on target, named name in its messages.
 bool RunAlbumJob(const CZelbrinDoc& doc, const PageMetrics& page, QPrinter* target,
-                 const std::string& name, bool toFile, PageRange pages, std::string& error,
-                 std::string& notes) {
+                 const std::string& name, bool toFile, bool capped, PageRange pages,
+                 std::string& error, std::string& notes) {
     const int count = static_cast<int>(doc.Pages().size());
     const int first = pages.nFirst < 0 ? 0 : pages.nFirst;
     const int last = pages.nFirst < 0 ? count - 1 : std::min(pages.nLast, count - 1);
@@ -45,6 +45,7 @@ bool RunAlbumJob(const CZelbrinDoc& doc, const PageMetrics& page, QPrinter* targ
     const std::string title = doc.GetTitle().empty() ? "Untitled" : doc.GetTitle();
     CPageDrawing drawing;
     drawing.SetAlbumPath(doc.GetAlbumPath());
+    drawing.SetPrinterPixelsCapped(capped);
     bool started = false;
     const PrintJobOutcome job = RunPrintJob(
         dc, title, [&](int sheet) { return first + sheet - 1 <= last; },
@@ -95,7 +96,7 @@ bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const PageMetrics& page,
         return false;
     }
     const std::string name = pdfPath.empty() ? AfxPrinterName(app) : pdfPath;
-    return RunAlbumJob(doc, page, target, name, !pdfPath.empty(), pages, error, notes);
+    return RunAlbumJob(doc, page, target, name, !pdfPath.empty(), false, pages, error, notes);
 }
 
 bool ExportAlbumToPdf(const CZelbrinDoc& doc, const PageMetrics& page, const std::string& path,
@@ -113,5 +114,5 @@ bool ExportAlbumToPdf(const CZelbrinDoc& doc, const PageMetrics& page, const std
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
     pdf.setResolution(std::max(nPicturePpi, 1));
     pdf.setOutputFileName(QString::fromStdString(path));
-    return RunAlbumJob(doc, page, &pdf, path, true, pages, error, notes);
+    return RunAlbumJob(doc, page, &pdf, path, true, true, pages, error, notes);
 }

@@ -62,23 +62,26 @@ struct PixelRelease {
 // stretching copy into dest; the pixels go once they are in the bitmap.
 // What failed is returned (empty when all was drawn).
 std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int h, const RECT& dest,
-                              const RECT& src, PixelRelease& release) {
+                              const RECT& src, PixelRelease& release, bool shrinkToDest) {
     const int destW = dest.right - dest.left, destH = dest.bottom - dest.top;
     const int srcW = src.right - src.left, srcH = src.bottom - src.top;
+    // Shrunk, the bitmap holds one pixel for each of the device's.
+    const int bw = shrinkToDest ? std::min(srcW, destW) : srcW;
+    const int bh = shrinkToDest ? std::min(srcH, destH) : srcH;
     CDC memDC;
     if (!memDC.CreateCompatibleDC(pDC))
         return "Failed to create offscreen dc";
     std::string failure;
     CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(pDC, srcW, srcH)) {
+    if (!bitmap.CreateCompatibleBitmap(pDC, bw, bh)) {
         failure = "Not enough memory to create offscreen bitmap";
     } else {
         memDC.SetMapMode(MM_TEXT);
         CBitmap* old = memDC.SelectObject(&bitmap);
-        memDC.SetStretchBltMode(COLORONCOLOR);
-        memDC.StretchPicture(0, 0, srcW, srcH, src.left, src.top, srcW, srcH, pixels, w, h);
+        memDC.SetStretchBltMode(bw != srcW || bh != srcH ? HALFTONE : COLORONCOLOR);
+        memDC.StretchPicture(0, 0, bw, bh, src.left, src.top, srcW, srcH, pixels, w, h);
         release.Now();
-        pDC->StretchBlt(dest.left, dest.top, destW, destH, &memDC, 0, 0, srcW, srcH, SRCCOPY);
+        pDC->StretchBlt(dest.left, dest.top, destW, destH, &memDC, 0, 0, bw, bh, SRCCOPY);
         memDC.SelectObject(old);
         bitmap.DeleteObject();
     }
@@ -93,9 +96,11 @@ std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int 
 // With owned set, the pixels are freed here, as soon as they are no longer
 // needed (before a printer's stretching copy), and then freed() is called.
 // What failed is returned (empty when the picture was drawn or lies outside).
+// With capped, a printer gets at most one pixel of the picture for each of
+// its own (a PDF export at its pictures' resolution).
 std::string DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int w, int h,
                         const Rect64& place, const RECT& crop, bool owned = false,
-                        const std::function<void()>& freed = {}) {
+                        const std::function<void()>& freed = {}, bool capped = false) {
     PixelRelease release{pixels, owned, freed};
     // Nothing is sized by a rectangle reaching beyond the target or the picture.
     // A drawing handed over whole keeps the pixel mapping of the full rectangles
@@ -128,12 +133,13 @@ std::string DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int 
         pDC->SetStretchBltMode(HALFTONE);
     else if (!large)
         pDC->SetStretchBltMode(COLORONCOLOR);
-    if (!large || pDC->Surface()) {
+    const bool shrink = capped && pDC->IsPrinting() && (srcW > destW || srcH > destH);
+    if ((!large || pDC->Surface()) && !shrink) {
         pDC->StretchPicture(dest.left, dest.top, destW, destH, src.left, src.top, srcW, srcH,
                             pixels, w, h);
         return {};
     }
-    return DrawThroughBitmap(pDC, pixels, w, h, dest, src, release);
+    return DrawThroughBitmap(pDC, pixels, w, h, dest, src, release, shrink);
 }
 
 // A missing picture on screen: a light grey box with a thin darker border and
@@ -336,7 +342,8 @@ bool CPageDrawing::DrawForPrinter(const PageItem& item, CDC* pDC, const Rect64& 
     };
     if (full.ok) {
         Note(DrawPicture(pDC, m_bSmooth, full.pixels, full.width, full.height, dest,
-                         FullSizeSource(item.rcSource, full.width, full.height), true, giveBack));
+                         FullSizeSource(item.rcSource, full.width, full.height), true, giveBack,
+                         m_bCapPrinterPixels));
         return true;
     }
     giveBack();

@@ -39,6 +39,9 @@ public:
     // An export: a picture whose place is larger than its half-size crop is
     // decoded again at full size for its drawing, as printing does.
     void SetFullSizeWhenEnlarged(bool bOn) { m_bFullSizeWhenEnlarged = bOn; }
+    // A printer gets at most one pixel of a picture for each of its own
+    // (a PDF export holds its pictures at the export's resolution).
+    void SetPrinterPixelsCapped(bool bOn) { m_bCapPrinterPixels = bOn; }
     // True while the user sizes or crops a picture.
     void SetInteractive(bool bInteractive) { m_copies.SetInteractive(bInteractive); }
     const CScaledPictures& ScreenCopies() const { return m_copies; }
@@ -89,6 +92,7 @@ private:
     bool m_bSmooth;
     bool m_bFullSizeWhenEnlarged = false;
     bool m_bShowPlaceholders = true;
+    bool m_bCapPrinterPixels = false;
     CScaledPictures m_copies;
     bool m_bTextImages = false;
     CTextImages m_texts;

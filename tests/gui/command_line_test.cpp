@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -423,4 +424,74 @@ TEST(CommandLineRun, AnAlbumsRecordedPageExportsTheSameEverywhere) {
     EXPECT_EQ(QImage(QString::fromStdString(dir.File("page0.jpg"))).size(), QSize(350, 475));
     EXPECT_EQ(exports[1], exports[0]);
     EXPECT_EQ(exports[2], exports[0]);
+}
+
+// The output of a tool the test command installs (poppler's), or empty.
+std::string ToolOutput(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return p.readAllStandardOutput().toStdString();
+}
+
+// A book made, exported page by page and as one PDF, from the command line.
+TEST(CommandLineRun, BooksOfManyPages) {
+    TempDir dir;
+    MakeJpeg(dir.File("a.jpg"), 400, 300);
+    QString err;
+    QStringList thirteen{"--ppi", "50", "--fill-pages", "--insert"};
+    for (int i = 0; i < 13; ++i)
+        thirteen << "a.jpg";
+    ASSERT_EQ(RunZelbrin(thirteen + QStringList{"--save-as", "book.alb"}, err, dir.path(),
+                         {"PRINTER=ZelbrinTestPDF"}),
+              0)
+        << err.toStdString();
+    const auto counts = [&](const std::string& album) {
+        std::string out;
+        for (const Page& page : ParseAlbumText(ReadFileBytes(dir.File(album))).pages)
+            out += std::to_string(page.Count());
+        return out;
+    };
+    EXPECT_EQ(counts("book.alb"), "661");
+
+    // --page: what --insert acts on, and the one page exported.
+    ASSERT_EQ(RunZelbrin({"--page", "3", "--insert", "a.jpg", "--save-as", "more.alb",
+                          "--export-jpeg", "three.jpg", "book.alb"},
+                         err, dir.path()),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(counts("more.alb"), "662");
+    EXPECT_TRUE(FileExists(dir.File("three.jpg")));
+    EXPECT_EQ(RunZelbrin({"--page", "4", "--export-jpeg", "x.jpg", "book.alb"}, err, dir.path()),
+              2);
+    EXPECT_NE(err.indexOf("3 pages"), -1) << err.toStdString();
+
+    // Every page its own file, numbered.
+    ASSERT_EQ(RunZelbrin({"--export-jpeg", "page.jpg", "book.alb"}, err, dir.path()), 0);
+    for (const char* name : {"page-1.jpg", "page-2.jpg", "page-3.jpg"})
+        EXPECT_TRUE(FileExists(dir.File(name))) << name;
+    EXPECT_FALSE(FileExists(dir.File("page.jpg")));
+
+    // One PDF: a page each at the album's size, the texts' fonts embedded.
+    std::string text = ReadFileBytes(dir.File("book.alb"));
+    const std::string caption = "Page 3\r\nPageLine 2\r\nPageLine 1 120 20\r\nPageLine Harbour^\r\n"
+                                "PageLine Arial\r\nPageLine 0 0 0 1\r\nPageLine 300 20 320 140\r\n"
+                                "PageLine 0 0 20 120\r\n";
+    text.replace(text.find("Page 3\r\nPageLine 1\r\n"), 20, caption);
+    text.replace(text.rfind("PageLine Orientation 1"), 22, "PageLine Orientation 0 1");
+    WriteFileBytes(dir.File("captioned.alb"), text);
+    ASSERT_EQ(RunZelbrin({"--export-pdf", "book.pdf", "captioned.alb"}, err, dir.path()), 0)
+        << err.toStdString();
+    const std::string info = ToolOutput("pdfinfo", {QString::fromStdString(dir.File("book.pdf"))});
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    const Page first = ParseAlbumText(text).pages.at(0);
+    double w = 0, h = 0;
+    const std::size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h), 2) << info;
+    EXPECT_NEAR(w, first.fWidthInches * 72.0, 1.0);
+    EXPECT_NEAR(h, first.fHeightInches * 72.0, 1.0);
+    const std::string fonts = ToolOutput("pdffonts", {QString::fromStdString(dir.File("book.pdf"))});
+    EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;
 }

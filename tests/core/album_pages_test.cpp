@@ -1,0 +1,210 @@
+// An album of several pages: its file, the page commands and their undo,
+// filling pages with pictures, and pixels held only near the page shown.
+#include "cli/command_line.h"
+#include "formats/album_format.h"
+#include "support/document_fakes.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each page's item count, "2 0 1".
+std::string Counts(const CZelbrinDoc& doc) {
+    std::string out;
+    for (const Page& page : doc.Pages())
+        out += (out.empty() ? "" : " ") + std::to_string(page.Count());
+    return out;
+}
+
+void Command(CZelbrinDoc& doc, UINT id) {
+    doc.OnCmdMsg(id, CN_COMMAND, nullptr);
+}
+
+PageItem Text(const char* text) {
+    return TextItem(text, RECT{10, 10, 200, 40});
+}
+
+// Pages with the item counts given, their records as a file holds them.
+std::vector<Page> Book(const std::vector<int>& counts) {
+    std::vector<Page> pages;
+    int n = 0;
+    for (int count : counts) {
+        pages.emplace_back();
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "text " + std::to_string(++n) + "\r\nline two\r\n";
+            pages.back().items.push_back(Text(name.c_str()));
+            pages.back().items.back().nLines = 2;
+        }
+        PageItem picture{};
+        picture.nKind = ITEM_PICTURE;
+        picture.nSrcWidth = 640;
+        picture.nSrcHeight = 480;
+        picture.recordRelLine = "pics\\p" + std::to_string(n) + ".jpg";
+        picture.recordFullLine = "C:\\album\\pics\\p" + std::to_string(n) + ".jpg";
+        picture.rcPlace = RECT{5, 5, 325, 245};
+        picture.rcSource = RECT{0, 0, 640, 480};
+        picture.nOrientation = 6;
+        pages.back().items.push_back(picture);
+    }
+    return pages;
+}
+
+TEST(AlbumPagesFile, ThreePagesReadBackByteForByteAndPageOneIsAVersion4Album) {
+    AlbumExtras extras;
+    extras.nPixelsPerInch = 72;
+    extras.unknownLines = {"Future 1 2 3", "PageLine stray"};
+    std::vector<Page> pages = Book({2, 0, 1});
+    pages[0].fWidthInches = pages[0].fHeightInches = 8.0f;
+    pages[2].unknownLines = {"Caption of page three"};
+    const std::string text = FormatAlbumText(pages, extras);
+
+    const AlbumParse read = ParseAlbumText(text);
+    ASSERT_EQ(read.refusal, AlbumRefusal::None);
+    ASSERT_EQ(read.pages.size(), 3u);
+    EXPECT_EQ(read.pages[1].Count(), 1);
+    EXPECT_EQ(read.pages[2].At(0).szText, std::string("text 3\r\nline two\r\n"));
+    EXPECT_EQ(read.pages[2].At(1).nOrientation, 6);
+    EXPECT_EQ(read.pages[2].fWidthInches, 8.0f); // every page has the album's size
+    EXPECT_EQ(read.pages[2].unknownLines, pages[2].unknownLines);
+    EXPECT_EQ(read.extras.unknownLines, extras.unknownLines);
+    EXPECT_EQ(FormatAlbumText(read.pages, read.extras), text);
+
+    // A version-4 reader stops after page 1's records: they alone make page
+    // 1, and every line after them is a keyed line it keeps.
+    const std::string alone = FormatAlbumText(pages[0]);
+    const std::size_t recordsEnd = alone.find("Orientation");
+    EXPECT_EQ(text.compare(0, recordsEnd, alone, 0, recordsEnd), 0);
+    // A one-page album is written as before: no page blocks.
+    EXPECT_EQ(alone.find("\r\nPage"), alone.find("\r\nPageInches"));
+}
+
+TEST(AlbumPagesFile, ADamagedPageBlockIsKeptWithTheBlocksAfterIt) {
+    const std::string good = FormatAlbumText(Book({1, 1, 1}));
+    for (const char* damage : {"PageLine 1\r\nPage 3\r\n", "Page 9\r\n"}) {
+        std::string text = good;
+        const std::size_t page2 = text.find("Page 2\r\n");
+        text.insert(page2 + 8, damage);
+        const AlbumParse read = ParseAlbumText(text);
+        ASSERT_EQ(read.refusal, AlbumRefusal::None) << damage;
+        EXPECT_EQ(read.pages.size(), 1u) << damage;
+        EXPECT_NE(read.extras.pagesProblem.find("page 2"), std::string::npos) << damage;
+        EXPECT_EQ(FormatAlbumText(read.pages, read.extras), text) << damage;
+    }
+}
+
+TEST(AlbumPagesFile, NumberedExportNames) {
+    const struct {
+        const char* path;
+        std::size_t n, count;
+        const char* want;
+    } rows[] = {{"/out/book.jpg", 3, 12, "/out/book-03.jpg"},
+                {"/out/book.jpg", 12, 12, "/out/book-12.jpg"},
+                {"/out/book.jpg", 2, 9, "/out/book-2.jpg"},
+                {"/out.d/book", 7, 100, "/out.d/book-007"},
+                {"/out/.hidden", 1, 2, "/out/.hidden-1"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(NumberedPath(row.path, row.n, row.count), row.want);
+}
+
+class AlbumPages : public FakeDocumentTest {};
+
+TEST_F(AlbumPages, PageCommandsAreOneStepEachAndUndoShowsTheirPage) {
+    doc.AppendItem(Text("one"));
+    const struct {
+        UINT id;
+        const char* name;
+        const char* counts; // after the command
+        int page;           // shown after it
+    } rows[] = {
+        {ID_NEW_PAGE, "New Page", "1 0", 1},
+        {ID_PREVIOUS_PAGE, nullptr, "1 0", 0},
+        {ID_DUPLICATE_PAGE, "Duplicate Page", "1 1 0", 1},
+        {ID_MOVE_PAGE_LATER, "Move Page", "1 0 1", 2},
+        {ID_MOVE_PAGE_EARLIER, "Move Page", "1 1 0", 1},
+        {ID_NEXT_PAGE, nullptr, "1 1 0", 2},
+        {ID_DELETE_PAGE, "Delete Page", "1 1", 1},
+    };
+    std::vector<std::string> before;
+    std::vector<int> shownBefore;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.counts);
+        const std::size_t steps = doc.History().Size();
+        before.push_back(Counts(doc));
+        shownBefore.push_back(doc.GetPageIndex());
+        Command(doc, row.id);
+        EXPECT_EQ(Counts(doc), row.counts);
+        EXPECT_EQ(doc.GetPageIndex(), row.page);
+        EXPECT_EQ(doc.History().Size(), steps + (row.name ? 1 : 0));
+        if (row.name)
+            EXPECT_EQ(doc.History().UndoName(), row.name);
+        else
+            before.pop_back(), shownBefore.pop_back();
+    }
+    // The copy's items are items of their own.
+    EXPECT_NE(doc.Pages()[0].At(0).nId, doc.Pages()[1].At(0).nId);
+    // Undo takes each back, showing the page as it was shown then.
+    for (std::size_t i = before.size(); i-- > 0;) {
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(Counts(doc), before[i]);
+        EXPECT_EQ(doc.GetPageIndex(), shownBefore[i]);
+    }
+    EXPECT_EQ(doc.History().NextUndo(), nullptr);
+    while (doc.Redo()) {
+    }
+    EXPECT_EQ(Counts(doc), "1 1");
+}
+
+TEST_F(AlbumPages, AnItemEditIsUndoneOnItsOwnPage) {
+    doc.AppendItem(Text("first page"));
+    Command(doc, ID_NEW_PAGE);
+    doc.AppendItem(Text("second page"));
+    DeleteItem(doc, 0);
+    ASSERT_TRUE(doc.GoToPage(0));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.GetPageIndex(), 1);
+    EXPECT_EQ(Counts(doc), "1 1");
+    // Items go into the current page only; the last page cannot be deleted.
+    ASSERT_TRUE(doc.GoToPage(0));
+    Command(doc, ID_DELETE_PAGE);
+    Command(doc, ID_DELETE_PAGE);
+    EXPECT_EQ(Counts(doc), "1");
+    EXPECT_FALSE(doc.GoToPage(1));
+}
+
+TEST_F(AlbumPages, FillPagesStartsNewPagesWithTheSameSlots) {
+    doc.InsertPictures(std::vector<std::string>(13, Land()), true);
+    EXPECT_EQ(Counts(doc), "6 6 1");
+    EXPECT_EQ(doc.Pages()[2].At(0).rcPlace, doc.Pages()[0].At(0).rcPlace);
+    // Without it they cascade.
+    MessageBoxRecorder boxes(IDNO);
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.InsertPictures(std::vector<std::string>(7, Land()));
+    EXPECT_EQ(Counts(doc), "7");
+}
+
+TEST_F(AlbumPages, PagesFarFromTheOneShownLetTheirPixelsGoAndGetThemBack) {
+    doc.InsertPictures(std::vector<std::string>(24, Land()), true);
+    ASSERT_EQ(Counts(doc), "6 6 6 6");
+    const std::size_t all = doc.HeldPixelBytes();
+    doc.SetPixelBudget(0);
+    ASSERT_TRUE(doc.GoToPage(3));
+    // Pages 3 and 4 keep theirs; page 1 and 2 let theirs go, not placeholders.
+    EXPECT_EQ(doc.HeldPixelBytes(), all / 2);
+    EXPECT_TRUE(doc.Pages()[0].At(0).bUnloaded);
+    EXPECT_FALSE(doc.Pages()[0].HasPlaceholders());
+    ASSERT_TRUE(doc.GoToPage(0));
+    EXPECT_NE(doc.Pages()[0].At(0).pPixels, nullptr);
+    EXPECT_EQ(doc.Pages()[3].At(0).pPixels, nullptr);
+    // Saved and opened again, only the pages near page 1 are decoded.
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("book.alb")));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("book.alb").c_str()));
+    EXPECT_EQ(Counts(doc), "6 6 6 6");
+    EXPECT_EQ(doc.HeldPixelBytes(), all / 2);
+    EXPECT_FALSE(doc.Pages()[3].HasPlaceholders());
+}
+
+} // namespace
