@@ -4,6 +4,7 @@
 #include "document/placeholders.h"
 #include "document/zelbrin_doc.h"
 #include "platform/qt/frame_wnd.h"
+#include "imaging/picture_reader.h"
 #include "render/page_export.h"
 #include "res/resource.h"
 
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -77,7 +79,44 @@ CPageStrip::CPageStrip(CZelbrinDoc* pDoc, CFrameWnd* pFrame, QWidget* parent)
             });
     connect(&m_timer, &QTimer::timeout, this, [this] { Refresh(); });
     m_timer.start(kRefreshMs);
+    m_worker = std::thread([this] { DecodeSmallPictures(); });
     Refresh();
+}
+
+CPageStrip::~CPageStrip() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStop = true;
+    }
+    m_jobsChanged.notify_all();
+    m_worker.join();
+}
+
+std::string CPageStrip::SmallKey(const PageItem& item) {
+    return std::to_string(PictureOrientation(item)) + " " + item.szPath;
+}
+
+void CPageStrip::DecodeSmallPictures() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_jobsChanged.wait(lock, [this] { return m_bStop || !m_jobs.empty(); });
+        if (m_bStop)
+            return;
+        const auto [key, item] = m_jobs.front();
+        m_jobs.pop_front();
+        lock.unlock();
+        std::string log;
+        DecodedPicture picture = ReadPicture(item.szPath, 8, PictureOrientation(item), log);
+        Small small{AdoptPixels(picture.pixels), picture.width, picture.height};
+        QMetaObject::invokeMethod(
+            this,
+            [this, key, small] {
+                m_small[key] = small;
+                std::erase(m_asked, key);
+            },
+            Qt::QueuedConnection);
+        lock.lock();
+    }
 }
 
 void CPageStrip::OnRowsMoved(int from, int destination) {
@@ -123,8 +162,11 @@ void CPageStrip::Refresh() {
         setCurrentRow(m_pDoc->GetPageIndex());
         m_bSyncing = false;
     }
-    if (!PicturesLoading())
+    if (!PicturesLoading()) {
+        // Pictures decoded ahead of a page turn go into their pages.
+        m_pDoc->TakeDecodedAhead(false);
         DrawThumbnails();
+    }
 }
 
 bool CPageStrip::DrawThumbnails() {
@@ -144,8 +186,11 @@ bool CPageStrip::DrawThumbnails() {
         Thumb& thumb = m_thumbs[pages[p].nPageId];
         if (thumb.signature == signature && !thumb.icon.isNull())
             continue;
+        const QIcon icon = DrawThumbnail(pages[p]);
+        if (icon.isNull())
+            continue; // its pictures are still being decoded
         thumb.signature = signature;
-        thumb.icon = DrawThumbnail(pages[p]);
+        thumb.icon = icon;
         if (QListWidgetItem* row = item(static_cast<int>(p)))
             row->setIcon(thumb.icon);
         drew = true;
@@ -153,7 +198,49 @@ bool CPageStrip::DrawThumbnails() {
     return drew;
 }
 
-QIcon CPageStrip::DrawThumbnail(const Page& page) const {
+QIcon CPageStrip::DrawThumbnail(const Page& shown) {
+    // Pictures out of view are drawn from small copies, decoded first.
+    Page page = shown;
+    bool waiting = false;
+    for (PageItem& item : page.items) {
+        if (!item.bUnloaded)
+            continue;
+        const std::string key = SmallKey(item);
+        const auto it = m_small.find(key);
+        if (it == m_small.end()) {
+            waiting = true;
+            if (std::find(m_asked.begin(), m_asked.end(), key) == m_asked.end()) {
+                m_asked.push_back(key);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_jobs.emplace_back(key, item);
+                }
+                m_jobsChanged.notify_one();
+            }
+            continue;
+        }
+        const Small& small = it->second;
+        if (!small.pixels || item.nSrcWidth <= 0 || item.nSrcHeight <= 0) {
+            item.bUnloaded = false; // drawn as a blank place
+            continue;
+        }
+        const double fx = static_cast<double>(small.width) / item.nSrcWidth;
+        const double fy = static_cast<double>(small.height) / item.nSrcHeight;
+        RECT& c = item.rcSource;
+        c = RECT{static_cast<LONG>(c.left * fx), static_cast<LONG>(c.top * fy),
+                 std::max(static_cast<LONG>(c.left * fx) + 1, static_cast<LONG>(c.right * fx)),
+                 std::max(static_cast<LONG>(c.top * fy) + 1, static_cast<LONG>(c.bottom * fy))};
+        item.pPixels = small.pixels;
+        item.nSrcWidth = small.width;
+        item.nSrcHeight = small.height;
+        item.bUnloaded = false;
+    }
+    if (waiting)
+        return {};
+    // Drawn, the page's small copies go: the thumbnail keeps what they show.
+    for (const PageItem& item : shown.items)
+        if (item.bUnloaded)
+            m_small.erase(SmallKey(item));
     int ch = 0, cw = 0;
     if (CAlbumView* view = m_pDoc->GetAlbumView())
         view->GetClientExtent(ch, cw);

@@ -3,6 +3,7 @@
 #include "document/album_paths.h"
 #include "document/album_view.h"
 #include "geometry/mouse_math.h"
+#include "imaging/picture_decoder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -101,6 +102,7 @@ void CZelbrinDoc::DeleteAllItems() {
     m_pages.assign(1, std::move(page));
     m_nPage = 0;
     m_selection.clear();
+    m_ahead = DecodingAhead{};
 }
 
 void CZelbrinDoc::ClearSlotsUsed() {

@@ -11,10 +11,12 @@
 #include "platform/win/user_prompts.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CAlbumView;
+class CPictureDecoder;
 struct DecodedPicture;
 class CDocumentShell;
 
@@ -169,6 +171,11 @@ public:
     void SetPixelBudget(std::size_t bytes) { m_nPixelBudget = bytes; }
     // The bytes of pixels the album's pictures hold now.
     std::size_t HeldPixelBytes() const;
+    // The pictures of the pages beside the current one are decoded ahead of
+    // a page turn, on worker threads: this takes those decoded so far into
+    // their pages (with bWait, all of them, waiting). False when none was
+    // taken.
+    bool TakeDecodedAhead(bool bWait);
 
     // Layout templates (zelbrin_doc_templates.cpp).
     // Replaces the slots with those of a template file; a file that cannot be
@@ -268,6 +275,14 @@ private:
     // pixels go while over the budget.
     void LoadPixelsNearCurrent(std::vector<std::string>* missing = nullptr);
     PageId NewPageId() { return m_nNextPageId++; }
+    // Decodes the waiting pictures of page nPage now, drawing it as they
+    // arrive when it is the current one.
+    void DecodeWaiting(std::size_t nPage, std::vector<std::string>* missing);
+    // Starts decoding the waiting pictures of the current page's neighbours.
+    void StartDecodingAhead();
+    // Lets the pixels of the pages farthest from the current one go while
+    // over the budget.
+    void DropFarPixels();
 
     void DeleteSelectedItem();
     void SendSelectedToBack();
@@ -347,7 +362,15 @@ private:
     std::size_t m_nPage = 0;
     PageId m_nNextPageId = 1;
     AlbumState m_pagesStart;
-    std::size_t m_nPixelBudget = std::size_t{512} << 20;
+    std::size_t m_nPixelBudget = std::size_t{256} << 20;
+    // The pictures being decoded ahead, by page and item, in the order the
+    // decoder gives them; those before nTaken are in their pages.
+    struct DecodingAhead {
+        std::unique_ptr<CPictureDecoder> decoder;
+        std::vector<std::pair<PageId, ItemId>> targets;
+        std::size_t nTaken = 0;
+    };
+    DecodingAhead m_ahead;
     Page& CurPage() { return m_pages[m_nPage]; }
     const Page& CurPage() const { return m_pages[m_nPage]; }
     std::vector<ItemId> m_selection;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
@@ -178,29 +179,39 @@ std::size_t CZelbrinDoc::HeldPixelBytes() const {
 }
 
 void CZelbrinDoc::LoadPixelsNearCurrent(std::vector<std::string>* missing) {
+    TakeDecodedAhead(false);
+    // The current page's pictures being decoded ahead are awaited; the
+    // others are abandoned (a jump far away).
+    const Page& page = CurPage();
+    bool awaited = false;
+    for (std::size_t k = m_ahead.nTaken; k < m_ahead.targets.size() && !awaited; ++k)
+        awaited = m_ahead.targets[k].first == page.nPageId;
+    if (awaited)
+        TakeDecodedAhead(true);
+    m_ahead = DecodingAhead{};
+    DecodeWaiting(m_nPage, missing);
+    DropFarPixels();
+    StartDecodingAhead();
+}
+
+void CZelbrinDoc::DecodeWaiting(std::size_t nPage, std::vector<std::string>* missing) {
     using Clock = std::chrono::steady_clock;
-    Clock::time_point lastDrawn{};
-    // The current page first, then the next (the likelier turn), then the
-    // previous one.
-    std::vector<std::size_t> near{m_nPage};
-    if (m_nPage + 1 < m_pages.size())
-        near.push_back(m_nPage + 1);
-    if (m_nPage > 0)
-        near.push_back(m_nPage - 1);
-    std::vector<std::pair<std::size_t, std::size_t>> waiting; // page, item
+    Clock::time_point lastDrawn = Clock::now();
+    std::vector<std::size_t> waiting;
     std::vector<std::string> files;
     std::vector<int> orientations;
-    for (std::size_t p : near)
-        for (std::size_t i = 0; i < m_pages[p].items.size(); ++i)
-            if (const PageItem& item = m_pages[p].items[i]; item.bUnloaded) {
-                waiting.emplace_back(p, i);
-                files.push_back(item.szPath);
-                orientations.push_back(PictureOrientation(item));
-            }
+    for (std::size_t i = 0; i < m_pages[nPage].items.size(); ++i)
+        if (const PageItem& item = m_pages[nPage].items[i]; item.bUnloaded) {
+            waiting.push_back(i);
+            files.push_back(item.szPath);
+            orientations.push_back(PictureOrientation(item));
+        }
+    if (files.empty())
+        return;
     DecodePictures(
         files, 2,
         [&](std::size_t k, DecodedPicture& picture) {
-            PageItem& item = m_pages[waiting[k].first].items[waiting[k].second];
+            PageItem& item = m_pages[nPage].items[waiting[k]];
             item.bUnloaded = false;
             if (picture.ok) {
                 item.pPixels = AdoptPixels(picture.pixels);
@@ -211,21 +222,75 @@ void CZelbrinDoc::LoadPixelsNearCurrent(std::vector<std::string>* missing) {
                 missing->push_back(item.szPath);
             }
             // The page shown is drawn at its first picture, now and then
-            // after, and once whole before its neighbours' pictures.
-            if (waiting[k].first != m_nPage || !m_pView)
+            // while the others arrive, and once whole.
+            if (nPage != m_nPage || !m_pView)
                 return;
             const Clock::time_point now = Clock::now();
-            const bool last = k + 1 == waiting.size() || waiting[k + 1].first != m_nPage;
-            if (k == 0 || last || now - lastDrawn >= kRedrawEvery) {
+            if (k == 0 || k + 1 == waiting.size() || now - lastDrawn >= kRedrawEvery) {
                 m_pView->RedrawPage();
                 lastDrawn = now;
             }
         },
         orientations);
+}
 
-    // Over the budget, the farthest pages let their pixels go. A turned
-    // picture keeps them (they are made from its decoded ones), and so does
-    // one whose file can no longer be read.
+void CZelbrinDoc::StartDecodingAhead() {
+    // The next page first (the likelier turn), then the previous one.
+    std::vector<std::size_t> beside;
+    if (m_nPage + 1 < m_pages.size())
+        beside.push_back(m_nPage + 1);
+    if (m_nPage > 0)
+        beside.push_back(m_nPage - 1);
+    DecodingAhead ahead;
+    std::vector<std::string> files;
+    std::vector<int> orientations;
+    for (std::size_t p : beside)
+        for (const PageItem& item : m_pages[p].items)
+            if (item.bUnloaded) {
+                ahead.targets.emplace_back(m_pages[p].nPageId, item.nId);
+                files.push_back(item.szPath);
+                orientations.push_back(PictureOrientation(item));
+            }
+    if (files.empty())
+        return;
+    ahead.decoder = std::make_unique<CPictureDecoder>(
+        std::move(files), 2, static_cast<std::size_t>(-1), std::move(orientations));
+    m_ahead = std::move(ahead);
+}
+
+bool CZelbrinDoc::TakeDecodedAhead(bool bWait) {
+    bool took = false;
+    while (m_ahead.decoder && m_ahead.nTaken < m_ahead.targets.size() &&
+           (bWait || m_ahead.decoder->NextReady())) {
+        DecodedPicture picture = m_ahead.decoder->TakeNext();
+        const auto [pageId, itemId] = m_ahead.targets[m_ahead.nTaken++];
+        PageItem* item = nullptr;
+        for (Page& page : m_pages)
+            if (page.nPageId == pageId)
+                if (const int i = page.IndexOf(itemId); i >= 0)
+                    item = &page.items[static_cast<std::size_t>(i)];
+        // An item moved, changed or gone meanwhile keeps what it has.
+        if (!item || !item->bUnloaded) {
+            std::free(picture.pixels);
+            continue;
+        }
+        item->bUnloaded = false;
+        took = true;
+        if (!picture.ok) {
+            std::fprintf(stderr, "%s: the picture can no longer be read\n", item->szPath.c_str());
+            continue;
+        }
+        item->pPixels = AdoptPixels(picture.pixels);
+        item->nSrcWidth = picture.width;
+        item->nSrcHeight = picture.height;
+        item->nOrientation = picture.orientation;
+    }
+    return took;
+}
+
+void CZelbrinDoc::DropFarPixels() {
+    // A turned picture keeps its pixels (they are made from its decoded
+    // ones), and so does one whose file can no longer be read.
     std::size_t held = HeldPixelBytes();
     std::vector<std::size_t> order(m_pages.size());
     for (std::size_t p = 0; p < order.size(); ++p)

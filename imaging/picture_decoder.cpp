@@ -164,6 +164,11 @@ DecodedPicture CPictureDecoder::TakeNext() {
     return taken.picture;
 }
 
+bool CPictureDecoder::NextReady() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nextToTake >= m_slots.size() || m_slots[m_nextToTake].ready;
+}
+
 void CPictureDecoder::GiveBack() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);

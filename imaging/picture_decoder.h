@@ -49,6 +49,9 @@ public:
     // wait hook while one waits) is reported on stderr and gives a failed
     // picture instead.
     DecodedPicture TakeNext();
+    // Whether the next picture is decoded, so that TakeNext would not wait
+    // (true past the end).
+    bool NextReady();
     // The caller is done with the picture last taken (its pixels are freed):
     // it no longer counts as held, so the next may start decoding.
     void GiveBack();

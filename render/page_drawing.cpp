@@ -253,8 +253,12 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
     if (pDC->IsPrinting() && DrawForPrinter(item, pDC, dest))
         return;
     if (item.bUnloaded && !item.pPixels && !pDC->IsPrinting()) {
-        // Its page is out of view: decoded for this drawing alone.
-        DrawUnloaded(item, pDC, dest);
+        // Waiting for its pixels: a box on screen; in an export, decoded for
+        // this drawing alone.
+        if (m_bShowPlaceholders)
+            DrawPlaceholder(item, pDC, dest);
+        else
+            DrawUnloaded(item, pDC, dest);
         return;
     }
     if (!item.pPixels || (m_bSmooth && DrawFromCopy(item, pDC, dest)))

@@ -203,6 +203,8 @@ TEST_F(AlbumPages, PagesFarFromTheOneShownLetTheirPixelsGoAndGetThemBack) {
     ASSERT_TRUE(doc.SaveAlbumAs(dir.File("book.alb")));
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("book.alb").c_str()));
     EXPECT_EQ(Counts(doc), "6 6 6 6");
+    EXPECT_EQ(doc.HeldPixelBytes(), all / 4); // page 2 is being decoded ahead
+    doc.TakeDecodedAhead(true);
     EXPECT_EQ(doc.HeldPixelBytes(), all / 2);
     EXPECT_FALSE(doc.Pages()[3].HasPlaceholders());
 }
