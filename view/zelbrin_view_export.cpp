@@ -54,7 +54,12 @@ void CZelbrinView::OnExportPdf() {
     CZelbrinDoc* doc = GetDocument();
     if (!doc || !ConfirmBlankPlaces("exported", true))
         return;
-    const std::string initial = doc->GetTitle() + ".pdf";
+    // Beside the album, named after it.
+    std::string initial = doc->GetTitle() + ".pdf";
+    if (doc->HasFile()) {
+        const std::string album = doc->GetAlbumPath();
+        initial = album.substr(0, album.find_last_of('/') + 1) + initial;
+    }
     CFileDialog save(FALSE, "pdf", initial.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      "PDF files (*.pdf)|*.pdf|", window());
     if (save.DoModal() != IDOK || save.GetPathName().empty())

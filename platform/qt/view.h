@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CDC;
 class CDocument;
@@ -23,6 +24,9 @@ struct CPrintInfo {
     std::string m_strFailure;
     // Set when the user cancelled the job in the "Printing" box.
     BOOL m_bCancelled = FALSE;
+    // The pages chosen one by one (the Print dialog's "Pages" list), in
+    // order; empty: every page from m_nMinPage to m_nMaxPage.
+    std::vector<UINT> m_pages;
     void SetMaxPage(UINT n) { m_nMaxPage = n; }
     UINT GetMaxPage() const { return m_nMaxPage; }
 };

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QTimer>
 #include <QProgressDialog>
@@ -69,18 +70,26 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     }
     if (dlg.exec() != QDialog::Accepted)
         return FALSE;
-    if (counted && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        const UINT from = static_cast<UINT>(printer.fromPage());
-        const UINT to = static_cast<UINT>(std::max(printer.toPage(), printer.fromPage()));
-        pInfo->m_nMinPage = std::max(pInfo->m_nMinPage, from);
-        pInfo->SetMaxPage(std::min(pInfo->GetMaxPage(), to));
+    if (counted && printer.printRange() == QPrinter::PageRange) {
+        const QPageRanges ranges = printer.pageRanges();
+        for (UINT page = pInfo->m_nMinPage; page <= pInfo->GetMaxPage(); ++page)
+            if (ranges.isEmpty() ? static_cast<int>(page) >= printer.fromPage() &&
+                                       static_cast<int>(page) <= printer.toPage()
+                                 : ranges.contains(static_cast<int>(page)))
+                pInfo->m_pages.push_back(page);
+        if (pInfo->m_pages.empty())
+            return FALSE;
     }
     return TRUE;
 }
 
 std::function<bool(int)> CView::PagesOf(CDC* pDC, CPrintInfo* pInfo) {
     return [this, pDC, pInfo](int page) {
-        pInfo->m_nCurPage = pInfo->m_nMinPage + static_cast<UINT>(page - 1);
+        const std::size_t sheet = static_cast<std::size_t>(page - 1);
+        if (!pInfo->m_pages.empty() && sheet >= pInfo->m_pages.size())
+            return false;
+        pInfo->m_nCurPage = pInfo->m_pages.empty() ? pInfo->m_nMinPage + static_cast<UINT>(sheet)
+                                                   : pInfo->m_pages[sheet];
         if (pInfo->m_nCurPage > pInfo->m_nMaxPage)
             return false;
         pInfo->m_bContinuePrinting = TRUE;

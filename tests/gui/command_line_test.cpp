@@ -492,6 +492,20 @@ TEST(CommandLineRun, BooksOfManyPages) {
     ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &w, &h), 2) << info;
     EXPECT_NEAR(w, first.fWidthInches * 72.0, 1.0);
     EXPECT_NEAR(h, first.fHeightInches * 72.0, 1.0);
-    const std::string fonts = ToolOutput("pdffonts", {QString::fromStdString(dir.File("book.pdf"))});
+    const std::string fonts =
+        ToolOutput("pdffonts", {QString::fromStdString(dir.File("book.pdf"))});
     EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;
+
+    // Printing: every page a sheet, or the one --page names.
+    for (const auto& [page, sheets] : {std::pair<QString, const char*>{"", "3"}, {"2", "1"}}) {
+        const QStringList pageOption = page.isEmpty() ? QStringList{} : QStringList{"--page", page};
+        ASSERT_EQ(RunZelbrin(pageOption + QStringList{"--print-pdf", "print.pdf", "book.alb"}, err,
+                             dir.path()),
+                  0)
+            << err.toStdString();
+        const std::string printed =
+            ToolOutput("pdfinfo", {QString::fromStdString(dir.File("print.pdf"))});
+        EXPECT_NE(printed.find(std::string("Pages:           ") + sheets), std::string::npos)
+            << printed;
+    }
 }
