@@ -23,6 +23,8 @@
 #include "base/whole_file.h"
 #include "view/zelbrin_view.h"
 
+#include "bench/bench_support.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -115,15 +117,6 @@ struct Editor {
         QCoreApplication::processEvents();
     }
 };
-
-long PeakKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
 
 // Child process: opens the book (or nothing) and turns through every page;
 // prints its peak in KiB.

@@ -25,6 +25,8 @@
 #include "platform/qt/gdi.h"
 #include "view/zelbrin_view.h"
 
+#include "bench/bench_support.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -122,15 +124,6 @@ double MedianSeconds(int runs, const std::function<void()>& fn) {
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
     return Median(times);
-}
-
-long PeakKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
 }
 
 // A document shown in a view, as the program shows its page.
