@@ -11,6 +11,9 @@ public:
     virtual void SelectTopItem() = 0;
     // The whole page is drawn again.
     virtual void RedrawPage() = 0;
+    // The page is drawn again with the document's selection as it is (each
+    // selected item framed).
+    virtual void ShowSelection() { RedrawPage(); }
     // Height and width of the page (the view's client area) in pixels.
     virtual void GetClientExtent(int& nHeight, int& nWidth) = 0;
     // The page's inches and the pixels per inch of the items' places; 0

@@ -189,6 +189,15 @@ void CPageHistory::Push(PageStep step) {
     }
 }
 
+void CPageHistory::DropLast() {
+    if (m_done == 0 || m_done != m_steps.size())
+        return;
+    m_steps.pop_back();
+    --m_done;
+    if (m_saved > static_cast<long>(m_done))
+        m_saved = -1;
+}
+
 const PageStep* CPageHistory::NextUndo() const {
     return m_done > 0 ? &m_steps[m_done - 1] : nullptr;
 }

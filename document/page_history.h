@@ -74,6 +74,9 @@ public:
     // A new step, taken after the last one done: the undone steps beyond it
     // go, and the oldest when there are more than kMaxSteps.
     void Push(PageStep step);
+    // Takes away the last step, done and not undone, without applying it
+    // (the caller makes a larger one of it).
+    void DropLast();
     // The step Undo or Redo would take; null when there is none.
     const PageStep* NextUndo() const;
     const PageStep* NextRedo() const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "formats/album_format.h"
+#include "geometry/arrange.h"
 #include "document/album_paths.h"
 #include "document/album_view.h"
 #include "document/page_history.h"
@@ -55,6 +56,27 @@ public:
     // Selects the item with identity id alone (nothing when it is not on the page).
     void Select(ItemId id);
     void SelectNothing() { m_selection.clear(); }
+    // Shift+click and Ctrl+click: the item joins the selection (as its
+    // primary) or leaves it.
+    void ToggleSelected(ItemId id);
+    // The items with these identities that are on the page, the last the primary.
+    void SelectItems(const std::vector<ItemId>& ids);
+    // The selected items' indices, in z-order.
+    std::vector<int> SelectedIndices() const;
+    // A drag of several items: each takes its record's place (by identity).
+    void DragItemsTo(const std::vector<PageItem>& items);
+    // The arrow keys: the selection moves by dx, dy, kept on the page as a
+    // group; a run of moves of the same selection is one step "Move".
+    void NudgeSelection(int dx, int dy);
+    // The clipboard: the selected items as an album's text (a picture by its
+    // full path), and such a text pasted onto the page: at the items' own
+    // places when the same items do not lie there, else ten pixels down and
+    // right as often as needed, kept on the page, selected; one step
+    // "Paste". FALSE when the text holds no items.
+    std::string SelectionAsText() const;
+    BOOL PasteText(const std::string& text);
+    // Cut: the selected items go, one step "Cut"; FALSE when none is selected.
+    BOOL CutSelection();
     // The item with identity id goes to the top of the z-order.
     void BringToTop(ItemId id);
     // Appends an item, which enters the page with an identity of its own.
@@ -242,7 +264,6 @@ private:
     void OnFileSaveAs();
     void OnTextNew();
     void OnEditDuplicate();
-    void OnUpdateItemCommand(CCmdUI* pCmdUI);
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     void OnEditUndo();
     void OnEditRedo();
@@ -284,7 +305,16 @@ private:
     // over the budget.
     void DropFarPixels();
 
-    void DeleteSelectedItem();
+    void DeleteSelectedItem(const char* name = "Delete");
+    // Turns a picture's record a quarter turn (see RotateSelected); false
+    // when memory runs out.
+    bool TurnPicture(PageItem& item, int quarterTurns) const;
+    void ArrangeSelection(Arrange how, const char* name);
+    void OnArrange(UINT nID);
+    void OnUpdateArrange(CCmdUI* pCmdUI);
+    void OnUpdateSelection(CCmdUI* pCmdUI);
+    void OnSelectAll();
+    void OnSelectNone();
     void SendSelectedToBack();
     // Turns the selected picture a quarter turn clockwise (1) or anticlockwise
     // (-1) about its place's centre: its pixels, crop and orientation turn, its
@@ -371,6 +401,15 @@ private:
         std::size_t nTaken = 0;
     };
     DecodingAhead m_ahead;
+    // The run of arrow-key moves going on: where it started, on which
+    // selection, and its step in the history.
+    struct Nudge {
+        bool bActive = false;
+        PageState start;
+        std::vector<ItemId> selection;
+        const PageStep* step = nullptr;
+    };
+    Nudge m_nudge;
     Page& CurPage() { return m_pages[m_nPage]; }
     const Page& CurPage() const { return m_pages[m_nPage]; }
     std::vector<ItemId> m_selection;

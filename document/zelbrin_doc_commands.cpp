@@ -30,9 +30,9 @@ ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateAlwaysEnabled)
 ON_COMMAND(ID_NEW_TEXT_ITEM, OnTextNew)
 ON_UPDATE_COMMAND_UI(ID_NEW_TEXT_ITEM, OnUpdateAlwaysEnabled)
 ON_COMMAND(ID_DUPLICATE_OBJECT, OnEditDuplicate)
-ON_UPDATE_COMMAND_UI(ID_DUPLICATE_OBJECT, OnUpdateItemCommand)
+ON_UPDATE_COMMAND_UI(ID_DUPLICATE_OBJECT, OnUpdateSelection)
 ON_COMMAND(ID_DELETE_OBJECT, OnDeleteObject)
-ON_UPDATE_COMMAND_UI(ID_DELETE_OBJECT, OnUpdateItemCommand)
+ON_UPDATE_COMMAND_UI(ID_DELETE_OBJECT, OnUpdateSelection)
 ON_COMMAND(ID_SEND_TO_BACK, OnSendToBack)
 ON_UPDATE_COMMAND_UI(ID_SEND_TO_BACK, OnUpdateSendToBack)
 ON_COMMAND(ID_ROTATE_LEFT, OnRotateLeft)
@@ -67,6 +67,12 @@ ON_UPDATE_COMMAND_UI(ID_NEXT_PAGE, OnUpdateLaterPage)
 ON_COMMAND(ID_GO_TO_PAGE, OnGoToPage)
 ON_UPDATE_COMMAND_UI(ID_GO_TO_PAGE, OnUpdateAlwaysEnabled)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_PAGE, OnUpdatePageIndicator)
+ON_COMMAND_RANGE(ID_ALIGN_LEFT, ID_CENTRE_ON_PAGE, OnArrange)
+ON_UPDATE_COMMAND_UI_RANGE(ID_ALIGN_LEFT, ID_CENTRE_ON_PAGE, OnUpdateArrange)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_SELECT_NONE, OnSelectNone)
+ON_UPDATE_COMMAND_UI(ID_SELECT_NONE, OnUpdateAlwaysEnabled)
 ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
 ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
 ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
@@ -87,10 +93,6 @@ bool EndsWithNoCase(const char* path, const char* ending) {
 }
 
 } // namespace
-
-void CZelbrinDoc::OnUpdateItemCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(CurPage().Count() != 0);
-}
 
 void CZelbrinDoc::OnUpdateAlwaysEnabled(CCmdUI*) {}
 
@@ -372,22 +374,6 @@ void CZelbrinDoc::OnTextNew() {
     WidenTextToFit(item);
     BeginEdit("New Text");
     AppendItem(item);
-    EndEdit();
-    if (m_pView)
-        m_pView->SelectTopItem();
-}
-
-void CZelbrinDoc::OnEditDuplicate() {
-    if (GetSelectedIndex() < 0)
-        return;
-    PageItem copy = GetSelectedItem();
-    // Ten pixels down and right, held within the 32-bit range.
-    for (LONG* v :
-         {&copy.rcPlace.left, &copy.rcPlace.top, &copy.rcPlace.right, &copy.rcPlace.bottom})
-        *v = static_cast<LONG>(std::min<long long>(*v + 10ll, INT32_MAX));
-    // A picture's copy shares its pixels, which never change.
-    BeginEdit("Duplicate");
-    AppendItem(copy);
     EndEdit();
     if (m_pView)
         m_pView->SelectTopItem();

@@ -101,7 +101,7 @@ bool CZelbrinDoc::TakeStep(bool backwards) {
     m_bAlbumModified = m_history.IsModified() ? 1 : 0;
     LoadPixelsNearCurrent();
     if (m_pView)
-        m_pView->SelectTopItem();
+        m_pView->ShowSelection();
     return true;
 }
 
@@ -129,19 +129,35 @@ void CZelbrinDoc::OnUpdateEditRedo(CCmdUI* pCmdUI) {
 
 // ---- the commands on the selected item ----------------------------------
 
-void CZelbrinDoc::DeleteSelectedItem() {
-    if (GetSelectedIndex() < 0)
+void CZelbrinDoc::DeleteSelectedItem(const char* name) {
+    if (m_selection.empty())
         return;
-    BeginEdit("Delete");
-    RemoveItem(GetSelectedIndex());
+    BeginEdit(name);
+    for (const ItemId id : std::vector<ItemId>(m_selection))
+        CurPage().Remove(CurPage().IndexOf(id));
+    // Nothing is selected after a delete.
+    m_selection.clear();
     EndEdit();
 }
 
 void CZelbrinDoc::SendSelectedToBack() {
-    if (GetSelectedItem().nKind != ITEM_PICTURE || GetSelectedIndex() < 0)
+    std::vector<int> pictures;
+    for (int i : SelectedIndices())
+        if (CurPage().At(i).nKind == ITEM_PICTURE)
+            pictures.push_back(i);
+    if (pictures.empty())
         return;
     BeginEdit("Send To Back");
-    MoveItemToBottom(GetSelectedIndex());
+    // From the topmost down, so that they keep their order at the bottom.
+    const bool alone = m_selection.size() == 1;
+    std::vector<ItemId> ids;
+    for (int i : pictures)
+        ids.push_back(CurPage().At(i).nId);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        CurPage().MoveToBottom(CurPage().IndexOf(*it));
+    // One item sent back hands the selection to the top item, as before.
+    if (alone)
+        SelectTopOfPage();
     EndEdit();
 }
 
@@ -159,9 +175,28 @@ LONG CentredStart(long long c2, long long size, bool roundUp) {
 } // namespace
 
 BOOL CZelbrinDoc::RotateSelected(int quarterTurns) {
-    PageItem item = GetSelectedItem();
-    if (item.nKind != ITEM_PICTURE || !item.pPixels || (quarterTurns != 1 && quarterTurns != -1))
+    if (quarterTurns != 1 && quarterTurns != -1)
         return FALSE;
+    std::vector<int> pictures;
+    for (int i : SelectedIndices())
+        if (CurPage().At(i).nKind == ITEM_PICTURE && CurPage().At(i).pPixels)
+            pictures.push_back(i);
+    if (pictures.empty())
+        return FALSE;
+    BeginEdit(quarterTurns == 1 ? "Rotate Right" : "Rotate Left");
+    bool turned = false;
+    for (int i : pictures) {
+        PageItem item = CurPage().At(i);
+        if (TurnPicture(item, quarterTurns)) {
+            SetItem(i, item);
+            turned = true;
+        }
+    }
+    EndEdit();
+    return turned ? TRUE : FALSE;
+}
+
+bool CZelbrinDoc::TurnPicture(PageItem& item, int quarterTurns) const {
     const bool clockwise = quarterTurns == 1;
     const int W = item.nSrcWidth, H = item.nSrcHeight;
     // Every turn is made from the pixels as decoded, which the history
@@ -175,9 +210,8 @@ BOOL CZelbrinDoc::RotateSelected(int quarterTurns) {
         item.pPixels = item.pUnturned;
         item.pUnturned.reset();
     } else if (!MakeTurnedPixels(item)) {
-        return FALSE;
+        return false;
     }
-    BeginEdit(clockwise ? "Rotate Right" : "Rotate Left");
     item.nOrientation = TurnOrientation(PictureOrientation(item), quarterTurns);
     // The crop turns with the pixels (its rows count up from the bottom).
     const RECT c = item.rcSource;
@@ -202,49 +236,55 @@ BOOL CZelbrinDoc::RotateSelected(int quarterTurns) {
             MovePlace(r.left, r.top, SaturatedDifference(r.right, r.left),
                       SaturatedDifference(r.bottom, r.top), MoveLimits{cw, ch, false, 0, 0, 0, 0});
     }
-    SetSelectedItem(item);
-    EndEdit();
-    return TRUE;
+    return true;
 }
 
 void CZelbrinDoc::ToggleSelectedTextStyle(int PageItem::*field, const char* name) {
-    PageItem item = GetSelectedItem();
-    if (GetSelectedIndex() < 0 || item.nKind != ITEM_TEXT)
+    std::vector<int> texts;
+    bool allOn = true;
+    for (int i : SelectedIndices())
+        if (CurPage().At(i).nKind == ITEM_TEXT) {
+            texts.push_back(i);
+            allOn = allOn && CurPage().At(i).*field == 1;
+        }
+    if (texts.empty())
         return;
+    // On for all, unless all have it already.
     BeginEdit(name);
-    item.*field = item.*field == 1 ? 0 : 1;
-    SetSelectedItem(item);
+    for (int i : texts) {
+        PageItem item = CurPage().At(i);
+        item.*field = allOn ? 0 : 1;
+        SetItem(i, item);
+    }
     EndEdit();
     if (m_pView)
-        m_pView->RedrawPage();
+        m_pView->ShowSelection();
 }
 
 // ---- the handlers -----------------------------------------------------------
 
 void CZelbrinDoc::OnDeleteObject() {
-    if (GetSelectedIndex() < 0)
+    if (m_selection.empty())
         return;
     DeleteSelectedItem();
     if (m_pView)
-        m_pView->SelectTopItem();
+        m_pView->ShowSelection();
 }
 
 void CZelbrinDoc::OnSendToBack() {
-    if (GetSelectedIndex() < 0 || GetSelectedItem().nKind != ITEM_PICTURE)
-        return;
     SendSelectedToBack();
     if (m_pView)
-        m_pView->RedrawPage();
+        m_pView->ShowSelection();
 }
 
 void CZelbrinDoc::OnRotateLeft() {
     if (RotateSelected(-1) && m_pView)
-        m_pView->RedrawPage();
+        m_pView->ShowSelection();
 }
 
 void CZelbrinDoc::OnRotateRight() {
     if (RotateSelected(1) && m_pView)
-        m_pView->RedrawPage();
+        m_pView->ShowSelection();
 }
 
 void CZelbrinDoc::OnTextBold() {
@@ -258,10 +298,16 @@ void CZelbrinDoc::OnTextUnderline() {
 }
 
 void CZelbrinDoc::UpdateTextStyle(CCmdUI* pCmdUI, int PageItem::*field) {
-    const bool text = GetSelectedIndex() >= 0 && GetSelectedItem().nKind == ITEM_TEXT;
-    pCmdUI->Enable(text);
-    if (text)
-        pCmdUI->SetCheck(GetSelectedItem().*field == 1);
+    // Checked when every selected text has the style.
+    bool any = false, all = true;
+    for (int i : SelectedIndices())
+        if (CurPage().At(i).nKind == ITEM_TEXT) {
+            any = true;
+            all = all && CurPage().At(i).*field == 1;
+        }
+    pCmdUI->Enable(any);
+    if (any)
+        pCmdUI->SetCheck(all);
 }
 void CZelbrinDoc::OnUpdateTextBold(CCmdUI* pCmdUI) {
     UpdateTextStyle(pCmdUI, &PageItem::bBold);
@@ -274,22 +320,30 @@ void CZelbrinDoc::OnUpdateTextUnderline(CCmdUI* pCmdUI) {
 }
 
 void CZelbrinDoc::OnUpdateRotate(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetSelectedIndex() >= 0 && GetSelectedItem().nKind == ITEM_PICTURE &&
-                   GetSelectedItem().pPixels);
+    bool any = false;
+    for (int i : SelectedIndices())
+        any = any || (CurPage().At(i).nKind == ITEM_PICTURE && CurPage().At(i).pPixels);
+    pCmdUI->Enable(any);
 }
 
 void CZelbrinDoc::OnUpdateSendToBack(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(GetSelectedIndex() >= 0 && GetSelectedItem().nKind == ITEM_PICTURE);
+    bool any = false;
+    for (int i : SelectedIndices())
+        any = any || CurPage().At(i).nKind == ITEM_PICTURE;
+    pCmdUI->Enable(any);
 }
 
 void CZelbrinDoc::SetSelectedTextColor(COLORREF cr) {
-    if (GetSelectedIndex() < 0 || GetSelectedItem().nKind != ITEM_TEXT)
+    std::vector<int> texts;
+    for (int i : SelectedIndices())
+        if (CurPage().At(i).nKind == ITEM_TEXT)
+            texts.push_back(i);
+    if (texts.empty())
         return;
     BeginEdit("Text Color");
-    if (const int n = GetSelectedIndex(); n >= 0) {
-        CurPage().items[static_cast<std::size_t>(n)].crColor = cr;
-        m_textDefaults.crColor = cr;
-    }
+    for (int i : texts)
+        CurPage().items[static_cast<std::size_t>(i)].crColor = cr;
+    m_textDefaults.crColor = cr;
     EndEdit();
 }
 

@@ -41,6 +41,7 @@ struct GridSettings {
     float fVertSpacing = 1.0f; // inches between horizontal gridlines
     float fHorizSpacing = 1.0f;
     int bSnapToTemplate = 0;
+    int bSmartGuides = 1; // moved items snap to other items and the page
 };
 
 struct GridGeometry {

@@ -16,16 +16,25 @@ constexpr AccelDef kAccelerators[] = {
     {CTRL, 'L', ID_ROTATE_LEFT},
     {CTRL, 'R', ID_ROTATE_RIGHT},
     {CTRL, 'D', ID_DUPLICATE_OBJECT},
-    {CTRL, 'X', ID_DELETE_OBJECT},
     {FVIRTKEY, VK_DELETE, ID_DELETE_OBJECT},
-    {SHIFT, VK_DELETE, ID_DELETE_OBJECT},
     {FVIRTKEY, VK_BACK, ID_DELETE_OBJECT},
+    {CTRL, 'X', ID_EDIT_CUT},
+    {SHIFT, VK_DELETE, ID_EDIT_CUT},
+    {CTRL, 'A', ID_EDIT_SELECT_ALL},
+    {FVIRTKEY, VK_ESCAPE, ID_SELECT_NONE},
+    {FVIRTKEY, VK_LEFT, ID_NUDGE_LEFT},
+    {FVIRTKEY, VK_RIGHT, ID_NUDGE_RIGHT},
+    {FVIRTKEY, VK_UP, ID_NUDGE_UP},
+    {FVIRTKEY, VK_DOWN, ID_NUDGE_DOWN},
+    {SHIFT, VK_LEFT, ID_STEP_LEFT},
+    {SHIFT, VK_RIGHT, ID_STEP_RIGHT},
+    {SHIFT, VK_UP, ID_STEP_UP},
+    {SHIFT, VK_DOWN, ID_STEP_DOWN},
     {FVIRTKEY, VK_PRIOR, ID_PREVIOUS_PAGE},
     {FVIRTKEY, VK_NEXT, ID_NEXT_PAGE},
     {CTRL, 'B', ID_TEXT_BOLD},
     {CTRL, 'I', ID_TEXT_ITALIC},
     {CTRL, 'U', ID_TEXT_UNDERLINE},
-    // Bound to commands nobody handles or that are disabled: they do nothing.
     {CTRL, 'C', ID_EDIT_COPY},
     {CTRL, VK_INSERT, ID_EDIT_COPY},
     {CTRL, 'V', ID_EDIT_PASTE},
@@ -57,6 +66,16 @@ std::string AccelKeyText(const AccelDef& accel) {
         return text + "Backspace";
     case VK_INSERT:
         return text + "Ins";
+    case VK_ESCAPE:
+        return text + "Esc";
+    case VK_LEFT:
+        return text + "Left";
+    case VK_RIGHT:
+        return text + "Right";
+    case VK_UP:
+        return text + "Up";
+    case VK_DOWN:
+        return text + "Down";
     case VK_PRIOR:
         return text + "PgUp";
     case VK_NEXT:

@@ -31,8 +31,13 @@ constexpr MenuItemDef kEdit[] = {
     {ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
     {ID_EDIT_REDO, "&Redo\tCtrl+Y"},
     {ID_SEPARATOR, ""},
+    {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
+    {ID_EDIT_COPY, "&Copy\tCtrl+C"},
+    {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
+    {ID_EDIT_SELECT_ALL, "Select &All\tCtrl+A"},
+    {ID_SEPARATOR, ""},
     {ID_DUPLICATE_OBJECT, "&Duplicate Object\tCtrl+D"},
-    {ID_DELETE_OBJECT, "Dele&te Object\tCtrl+X"},
+    {ID_DELETE_OBJECT, "Delet&e Object\tDel"},
     {ID_SEND_TO_BACK, "Send To &Back"},
     {ID_ROTATE_LEFT, "Rotate &Left\tCtrl+L"},
     {ID_ROTATE_RIGHT, "Rotate Ri&ght\tCtrl+R"},
@@ -45,10 +50,26 @@ constexpr MenuItemDef kText[] = {
     {ID_TEXT_UNDERLINE, "&Underline\tCtrl+U"},
 };
 
+constexpr MenuItemDef kArrange[] = {
+    {ID_ALIGN_LEFT, "Align &Left Edges"},
+    {ID_ALIGN_CENTRE, "Align &Centres"},
+    {ID_ALIGN_RIGHT, "Align &Right Edges"},
+    {ID_SEPARATOR, ""},
+    {ID_ALIGN_TOP, "Align &Top Edges"},
+    {ID_ALIGN_MIDDLE, "Align &Middles"},
+    {ID_ALIGN_BOTTOM, "Align &Bottom Edges"},
+    {ID_SEPARATOR, ""},
+    {ID_DISTRIBUTE_HORIZONTALLY, "Distribute &Horizontally"},
+    {ID_DISTRIBUTE_VERTICALLY, "Distribute &Vertically"},
+    {ID_SEPARATOR, ""},
+    {ID_CENTRE_ON_PAGE, "Centre on &Page"},
+};
+
 constexpr MenuItemDef kGrid[] = {
     {ID_SHOW_GRIDLINES, "&Show Gridlines"},
     {ID_GRIDLINE_SPACING, "Set Gridline S&pacing..."},
     {ID_SNAP_TO_GRID, "Snap to &Grid"},
+    {ID_SMART_GUIDES, "S&mart Guides"},
 };
 
 constexpr MenuItemDef kTemplate[] = {
@@ -76,8 +97,8 @@ constexpr MenuItemDef kHelp[] = {
 };
 
 constexpr PopupMenuDef kMenu[] = {
-    {"&File", kFile}, {"&Edit", kEdit},         {"&Text", kText}, {"&Page", kPage},
-    {"&Grid", kGrid}, {"Te&mplate", kTemplate}, {"&Help", kHelp},
+    {"&File", kFile},       {"&Edit", kEdit}, {"&Text", kText},         {"&Page", kPage},
+    {"&Arrange", kArrange}, {"&Grid", kGrid}, {"Te&mplate", kTemplate}, {"&Help", kHelp},
 };
 
 } // namespace

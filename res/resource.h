@@ -35,6 +35,29 @@ constexpr unsigned ID_PREVIOUS_PAGE = 32825;
 constexpr unsigned ID_NEXT_PAGE = 32826;
 constexpr unsigned ID_GO_TO_PAGE = 32827;
 constexpr unsigned ID_EXPORT_PDF = 32828;
+// The Arrange menu, in this order (one range of ids).
+constexpr unsigned ID_ALIGN_LEFT = 32830;
+constexpr unsigned ID_ALIGN_CENTRE = 32831;
+constexpr unsigned ID_ALIGN_RIGHT = 32832;
+constexpr unsigned ID_ALIGN_TOP = 32833;
+constexpr unsigned ID_ALIGN_MIDDLE = 32834;
+constexpr unsigned ID_ALIGN_BOTTOM = 32835;
+constexpr unsigned ID_DISTRIBUTE_HORIZONTALLY = 32836;
+constexpr unsigned ID_DISTRIBUTE_VERTICALLY = 32837;
+constexpr unsigned ID_CENTRE_ON_PAGE = 32838;
+constexpr unsigned ID_EDIT_SELECT_ALL = 32840;
+constexpr unsigned ID_SELECT_NONE = 32841;
+constexpr unsigned ID_EDIT_CUT = 32842;
+// The arrow keys, alone and with Shift (a grid step).
+constexpr unsigned ID_NUDGE_LEFT = 32843;
+constexpr unsigned ID_NUDGE_RIGHT = 32844;
+constexpr unsigned ID_NUDGE_UP = 32845;
+constexpr unsigned ID_NUDGE_DOWN = 32846;
+constexpr unsigned ID_STEP_LEFT = 32847;
+constexpr unsigned ID_STEP_RIGHT = 32848;
+constexpr unsigned ID_STEP_UP = 32849;
+constexpr unsigned ID_STEP_DOWN = 32850;
+constexpr unsigned ID_SMART_GUIDES = 32851;
 
 // The status-bar pane of the selected picture's print resolution.
 constexpr unsigned ID_INDICATOR_PPI = 59150;

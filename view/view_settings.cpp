@@ -30,11 +30,13 @@ GridSettings LoadGridSettings(CWinApp& app) {
     s.fVertSpacing = ReadSpacing(app, "Vert Spacing");
     s.fHorizSpacing = ReadSpacing(app, "Horiz Spacing");
     s.bSnapToTemplate = static_cast<int>(app.GetProfileInt("Template", "Lock", 0));
+    s.bSmartGuides = static_cast<int>(app.GetProfileInt("Settings", "SmartGuides", 1));
     return s;
 }
 
 void StoreGridSettings(CWinApp& app, const GridSettings& s) {
     app.WriteProfileInt("Template", "Lock", s.bSnapToTemplate);
+    app.WriteProfileInt("Settings", "SmartGuides", s.bSmartGuides);
     app.WriteProfileInt("Gridlines", "Enable", s.bSnapToGrid);
     app.WriteProfileInt("Gridlines", "Show", s.bShowGrid);
     app.WriteProfileString("Gridlines", "Vert Spacing", FormatC("%2.4f", s.fVertSpacing).c_str());

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 class CBitmap;
 class CDC;
@@ -46,6 +48,7 @@ public:
     // The document's view (CAlbumView).
     void RedrawPage() override;
     void SelectTopItem() override;
+    void ShowSelection() override;
 
     // Rendering (zelbrin_view_render.cpp).
     // The page's item drawing, shared with export and printing.
@@ -54,8 +57,11 @@ public:
     // Item nIndex becomes the selection, brought to the top and floating;
     // the background is drawn again without it.
     void SelectItem(int nIndex);
+    // Frames every selected item.
     void DrawSelectionFrame();
     void RepaintFloatingItem(PageItem item, CDC* pDC);
+    // The rubber band of a drag begun on the empty page; empty between drags.
+    RECT CurrentBand() const { return m_band; }
     // Whether item nIndex is drawn into the background (not floating).
     bool IsItemDrawn(int nIndex) const;
     // The off-screen background (tests and export read it).
@@ -158,6 +164,35 @@ private:
         POINT last{};
     };
     Drag m_drag;
+    // A drag of several selected items: each one's place at the press.
+    std::vector<std::pair<ItemId, RECT>> m_groupStart;
+    // The rubber band: where its drag began, and the rectangle it spans.
+    POINT m_bandStart{};
+    RECT m_band{};
+    bool m_bBand = false;
+    // The background without the selected items, which are drawn above it.
+    void FloatSelection();
+    // One step of a drag of several items, and of the rubber band.
+    void MoveGroup(POINT point);
+    void MoveBand(POINT point);
+    // The commands of the selection (zelbrin_view_selection.cpp): the arrow
+    // keys and the clipboard.
+    void OnNudge(UINT nID);
+    void OnSmartGuides();
+    void OnUpdateSmartGuides(CCmdUI* pCmdUI);
+    // Smart guides during a move: the item (or group) at place is pulled onto
+    // the lines of the others and the page, unless the switch is off, the
+    // grid snaps or Alt is held; the lines it lies on are drawn.
+    RECT PullToGuides(const RECT& place);
+    void DrawGuides(CDC* pDC);
+    void EraseGuides();
+    POINT m_guides{-1, -1};
+    void OnUpdateNudge(CCmdUI* pCmdUI);
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
     // Starts a drag of the selected item with the mouse captured.
     void StartDrag(DragMode mode);
     void UpdateGridGeometry();

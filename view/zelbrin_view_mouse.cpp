@@ -5,12 +5,14 @@
 #include "view/zelbrin_view.h"
 
 #include "document/slot_fit.h"
+#include "geometry/arrange.h"
 #include "document/zelbrin_doc.h"
 #include "platform/qt/cursor.h"
 #include "platform/qt/gdi.h"
 #include "view/view_cursors.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -21,28 +23,61 @@ bool IsSizing(DragMode mode) {
 
 } // namespace
 
-void CZelbrinView::OnLButtonDown(UINT, POINT point) {
+void CZelbrinView::OnLButtonDown(UINT nFlags, POINT point) {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetPage().Count() == 0)
+    if (!doc)
         return;
     // A drag whose release never arrived ends where it stood.
-    if (m_drag.mode != DRAG_NONE)
+    if (m_drag.mode != DRAG_NONE || m_bBand)
         OnLButtonUp(0, m_drag.last);
 
-    // The selected item's handles and edges first, then the item under the pointer.
-    int hit = doc->GetSelectedIndex();
+    const int under = doc->GetPage().ItemUnder(point);
+    // Shift+click and Ctrl+click add an item to the selection or take it out.
+    if (nFlags & (MK_SHIFT | MK_CONTROL)) {
+        if (under >= 0) {
+            doc->ToggleSelected(doc->GetPage().At(under).nId);
+            FloatSelection();
+        }
+        return;
+    }
+    const std::vector<int> selected = doc->SelectedIndices();
+    // The one selected item's handles and edges first, then the item under
+    // the pointer.
+    int hit = selected.size() == 1 ? selected.front() : -1;
     DragMode mode = hit >= 0 ? PressedHandle(doc->GetPage().At(hit).rcPlace, point) : DRAG_NONE;
     const CropEdge edge =
         mode == DRAG_NONE && hit >= 0 ? EdgeAt(doc->GetPage().At(hit).rcPlace, point) : EDGE_NONE;
     if (edge != EDGE_NONE) {
         mode = DRAG_CROP;
     } else if (mode == DRAG_NONE) {
-        const int under = doc->GetPage().ItemUnder(point);
-        if (under >= 0)
-            hit = under;
+        hit = under;
     }
-    if (hit >= 0 && IsItemDrawn(hit))
+    if (hit < 0) {
+        // The empty page: nothing selected, and a rubber band from here.
+        doc->SelectNothing();
+        RedrawPage();
+        m_bBand = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+        m_bandStart = point;
+        m_band = RECT{point.x, point.y, point.x, point.y};
+        m_drag.last = point;
+        if (m_bBand)
+            SetCapture();
+        return;
+    }
+    // A press on one of several selected items moves them all.
+    const ItemId hitId = doc->GetPage().At(hit).nId;
+    const bool group = selected.size() > 1 && mode == DRAG_NONE &&
+                       std::find(selected.begin(), selected.end(), hit) != selected.end();
+    if (group) {
+        std::vector<ItemId> ids = doc->Selection();
+        std::erase(ids, hitId);
+        ids.push_back(hitId); // the dragged item is the primary
+        doc->SelectItems(ids);
+        if (IsItemDrawn(hit))
+            FloatSelection();
+    } else if (IsItemDrawn(hit)) {
         SelectItem(hit);
+    }
     if (doc->GetSelectedIndex() < 0)
         return;
 
@@ -56,11 +91,83 @@ void CZelbrinView::OnLButtonDown(UINT, POINT point) {
     m_drag.offset = POINT{SaturatedDifference(point.x, item.rcPlace.left),
                           SaturatedDifference(point.y, item.rcPlace.top)};
     m_drag.last = point;
+    m_groupStart.clear();
+    if (group)
+        for (int i : doc->SelectedIndices())
+            m_groupStart.emplace_back(doc->GetPage().At(i).nId, doc->GetPage().At(i).rcPlace);
     if (mode == DRAG_NONE && InsidePlace(item.rcPlace, point) &&
         (GetAsyncKeyState(VK_LBUTTON) & 0x8000))
         mode = DRAG_MOVE;
     if (mode != DRAG_NONE)
         StartDrag(mode);
+}
+
+void CZelbrinView::MoveBand(POINT point) {
+    CClientDC dc(this);
+    // The old band goes (the background holds every item), the new one is drawn.
+    const RECT old{m_band.left - 3, m_band.top - 3, m_band.right + 3, m_band.bottom + 3};
+    InvalidateRect(&old, FALSE);
+    UpdateWindow();
+    m_band = RECT{std::min(m_bandStart.x, point.x), std::min(m_bandStart.y, point.y),
+                  std::max(m_bandStart.x, point.x), std::max(m_bandStart.y, point.y)};
+    dc.DrawDragRect(&m_band, SIZE{1, 1}, nullptr, SIZE{1, 1});
+}
+
+void CZelbrinView::MoveGroup(POINT point) {
+    CZelbrinDoc* doc = GetDocument();
+    int H = 0, W = 0;
+    GetClientExtent(H, W);
+    // The dragged item moves as one item does (snapping to the grid), the
+    // others keep their offsets from it, and the group stays on the page.
+    const PageItem primary = doc->GetSelectedItem();
+    const RECT& start = m_drag.startPlace;
+    const MoveLimits limits{W,
+                            H,
+                            m_grid.bSnapToGrid == 1 && primary.nKind == ITEM_PICTURE,
+                            m_gridLines.stepX,
+                            m_gridLines.stepY,
+                            m_gridLines.linesX,
+                            m_gridLines.linesY};
+    const RECT moved = MovePlace(SaturatedDifference(point.x, m_drag.offset.x),
+                                 SaturatedDifference(point.y, m_drag.offset.y), m_drag.startSize.cx,
+                                 m_drag.startSize.cy, limits);
+    std::vector<RECT> starts;
+    for (const auto& entry : m_groupStart)
+        starts.push_back(entry.second);
+    const RECT bounds = BoundsOf(starts);
+    POINT d = KeepGroupOnPage(bounds, SaturatedDifference(moved.left, start.left),
+                              SaturatedDifference(moved.top, start.top), W, H);
+    EraseGuides();
+    if (!limits.snap) {
+        // The group's bounds line up with the guides.
+        const RECT at{bounds.left + d.x, bounds.top + d.y, bounds.right + d.x, bounds.bottom + d.y};
+        const RECT pulled = PullToGuides(at);
+        d = KeepGroupOnPage(bounds, pulled.left - bounds.left, pulled.top - bounds.top, W, H);
+    }
+    std::vector<PageItem> items;
+    for (const auto& [id, place] : m_groupStart) {
+        const int i = doc->GetPage().IndexOf(id);
+        if (i < 0)
+            continue;
+        PageItem item = doc->GetPage().At(i);
+        InvalidateRect(&item.rcPlace, FALSE);
+        item.rcPlace =
+            RECT{place.left + d.x, place.top + d.y, place.right + d.x, place.bottom + d.y};
+        items.push_back(item);
+    }
+    doc->DragItemsTo(items);
+    UpdateWindow();
+    CClientDC dc(this);
+    for (const PageItem& item : items) {
+        DrawPageItem(item, &dc, 1.0f);
+        if (item.nKind == ITEM_PICTURE)
+            DrawTextItems(&dc, item.rcPlace);
+    }
+    for (const PageItem& item : items) {
+        dc.DrawDragRect(&item.rcPlace, SIZE{3, 3}, nullptr, SIZE{3, 3});
+        ValidateRect(&item.rcPlace);
+    }
+    DrawGuides(&dc);
 }
 
 void CZelbrinView::StartDrag(DragMode mode) {
@@ -81,9 +188,18 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
     UpdateCursor();
 
     CZelbrinDoc* doc = GetDocument();
+    if (doc && m_bBand) {
+        m_drag.last = raw;
+        MoveBand(point);
+        return;
+    }
     if (!doc || doc->GetSelectedIndex() < 0 || m_drag.mode == DRAG_NONE)
         return;
     m_drag.last = raw;
+    if (m_drag.mode == DRAG_MOVE && !m_groupStart.empty()) {
+        MoveGroup(point);
+        return;
+    }
     // A full repaint since the press (the window activated after the press
     // reached it) drew the item into the background: float it again, or its
     // old image would stay behind.
@@ -106,6 +222,11 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
                                 m_gridLines.linesY};
         sel.rcPlace = MovePlace(SaturatedDifference(point.x, m_drag.offset.x),
                                 SaturatedDifference(point.y, m_drag.offset.y), w, h, limits);
+        EraseGuides();
+        if (!limits.snap) {
+            const RECT pulled = PullToGuides(sel.rcPlace);
+            sel.rcPlace = MovePlace(pulled.left, pulled.top, w, h, limits);
+        }
     } else if (IsSizing(m_drag.mode)) {
         RECT sized;
         if (SizeFromCorner(m_drag.mode, sel.rcPlace, m_drag.startSize, point,
@@ -122,19 +243,45 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
     doc->DragSelectedTo(sel);
     CClientDC dc(this);
     RepaintFloatingItem(sel, &dc);
+    DrawGuides(&dc);
 }
 
 void CZelbrinView::OnLButtonUp(UINT, POINT point) {
     CZelbrinDoc* doc = GetDocument();
+    if (m_bBand) {
+        // The items wholly inside the band become the selection.
+        m_bBand = false;
+        ReleaseCapture();
+        const RECT band = m_band;
+        m_band = RECT{};
+        if (doc) {
+            std::vector<ItemId> inside;
+            for (const PageItem& item : doc->GetPage().items)
+                if (item.rcPlace.left >= band.left && item.rcPlace.right <= band.right &&
+                    item.rcPlace.top >= band.top && item.rcPlace.bottom <= band.bottom &&
+                    band.right > band.left && band.bottom > band.top)
+                    inside.push_back(item.nId);
+            doc->SelectItems(inside);
+        }
+        FloatSelection();
+        return;
+    }
+    // The guide lines go; the items they crossed are drawn again below.
+    const bool hadGuides = m_guides.x >= 0 || m_guides.y >= 0;
+    EraseGuides();
     const DragMode mode = m_drag.mode;
+    const bool group = !m_groupStart.empty();
+    m_groupStart.clear();
     m_drag.mode = DRAG_NONE;
     m_drag.edge = EDGE_NONE;
     if (!doc || mode == DRAG_NONE) {
         ReleaseCapture();
+        UpdateWindow();
         return;
     }
     bool snapped = false;
-    if (doc->GetSelectedIndex() >= 0 && m_grid.bSnapToTemplate == 1 && mode == DRAG_MOVE) {
+    if (doc->GetSelectedIndex() >= 0 && m_grid.bSnapToTemplate == 1 && mode == DRAG_MOVE &&
+        !group) {
         // A moved picture drops into the template slot under the pointer, or
         // goes back where the drag began.
         const int n = doc->GetSelectedIndex();
@@ -150,6 +297,10 @@ void CZelbrinView::OnLButtonUp(UINT, POINT point) {
     }
     doc->EndDrag(snapped);
     ReleaseCapture();
+    if (group || hadGuides) {
+        FloatSelection();
+        return;
+    }
     if (mode != DRAG_MOVE) {
         m_drawing.SetInteractive(false);
         if (doc->GetSelectedIndex() >= 0 && doc->GetSelectedItem().nKind == ITEM_PICTURE) {
@@ -185,6 +336,8 @@ int CZelbrinView::UpdateCursor() {
     if (!doc || doc->GetSelectedIndex() < 0)
         return 0;
     const RECT& rc = doc->GetPage().At(doc->GetSelectedIndex()).rcPlace;
+    // Handles and edges only while one item is selected.
+    const bool one = doc->Selection().size() == 1;
     POINT p;
     GetCursorPos(&p);
     ScreenToClient(&p);
@@ -193,15 +346,15 @@ int CZelbrinView::UpdateCursor() {
     // pointer may show one diagonal while a press takes the other.
     const DragMode mode = m_drag.mode;
     unsigned cursor = 0;
-    if (mode == DRAG_SIZE_BOTTOMRIGHT || OnHandle(rc, DRAG_SIZE_BOTTOMRIGHT, p))
+    if (mode == DRAG_SIZE_BOTTOMRIGHT || (one && OnHandle(rc, DRAG_SIZE_BOTTOMRIGHT, p)))
         cursor = IDC_SIZE_NWSE;
-    else if (mode == DRAG_SIZE_TOPLEFT || OnHandle(rc, DRAG_SIZE_TOPLEFT, p))
+    else if (mode == DRAG_SIZE_TOPLEFT || (one && OnHandle(rc, DRAG_SIZE_TOPLEFT, p)))
         cursor = IDC_SIZE_NWSE;
-    else if (mode == DRAG_SIZE_BOTTOMLEFT || OnHandle(rc, DRAG_SIZE_BOTTOMLEFT, p))
+    else if (mode == DRAG_SIZE_BOTTOMLEFT || (one && OnHandle(rc, DRAG_SIZE_BOTTOMLEFT, p)))
         cursor = IDC_SIZE_NESW;
-    else if (mode == DRAG_SIZE_TOPRIGHT || OnHandle(rc, DRAG_SIZE_TOPRIGHT, p))
+    else if (mode == DRAG_SIZE_TOPRIGHT || (one && OnHandle(rc, DRAG_SIZE_TOPRIGHT, p)))
         cursor = IDC_SIZE_NESW;
-    else if (mode == DRAG_CROP || EdgeAt(rc, p) != EDGE_NONE)
+    else if (mode == DRAG_CROP || (one && EdgeAt(rc, p) != EDGE_NONE))
         cursor = IDC_MOVE_CROP;
     else if (mode == DRAG_MOVE)
         cursor = IDC_HAND_GRAB;

@@ -4,6 +4,8 @@
 #include "geometry/page_math.h"
 #include "view/zelbrin_view.h"
 
+#include <algorithm>
+
 #include "platform/win/afxmsgbox.h"
 
 #include "document/zelbrin_doc.h"
@@ -117,11 +119,13 @@ void CZelbrinView::RedrawPage() {
 
 void CZelbrinView::DrawSelectionFrame() {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetSelectedIndex() < 0)
+    if (!doc)
         return;
     CClientDC dc(this);
-    const RECT rc = doc->GetSelectedItem().rcPlace;
-    dc.DrawDragRect(&rc, kFrameSize, nullptr, kFrameSize);
+    for (int i : doc->SelectedIndices()) {
+        const RECT rc = doc->GetPage().At(i).rcPlace;
+        dc.DrawDragRect(&rc, kFrameSize, nullptr, kFrameSize);
+    }
 }
 
 void CZelbrinView::SelectTopItem() {
@@ -131,7 +135,25 @@ void CZelbrinView::SelectTopItem() {
 
 void CZelbrinView::SelectItem(int nIndex) {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || doc->GetPage().Count() == 0) {
+    if (!doc || nIndex < 0 || nIndex >= doc->GetPage().Count()) {
+        RedrawPage();
+        return;
+    }
+    // The selected item floats above the others: it goes to the top.
+    const ItemId id = doc->GetPage().At(nIndex).nId;
+    doc->BringToTop(id);
+    doc->Select(id);
+    FloatSelection();
+}
+
+void CZelbrinView::ShowSelection() {
+    FloatSelection();
+}
+
+void CZelbrinView::FloatSelection() {
+    CZelbrinDoc* doc = GetDocument();
+    const std::vector<int> selected = doc ? doc->SelectedIndices() : std::vector<int>{};
+    if (selected.empty()) {
         RedrawPage();
         return;
     }
@@ -144,31 +166,31 @@ void CZelbrinView::SelectItem(int nIndex) {
         CWaitCursor wait;
         m_drawnItems.clear();
         for (int i : doc->GetPage().DrawingOrder()) {
-            if (i != nIndex) {
+            if (std::find(selected.begin(), selected.end(), i) == selected.end()) {
                 DrawPageItem(doc->GetPage().At(i), m_pOffscreenDC.get(), 1.0f);
                 m_drawnItems.insert(doc->GetPage().At(i).nId);
             }
         }
     }
     m_pOffscreenDC->SelectObject(old);
-
-    const PageItem& selected = doc->GetPage().At(nIndex);
-    // The item's box gets the background first: a transparent text, or a
+    // Each item's box gets the background first: a transparent text, or a
     // picture that does not cover its box, would otherwise lie over whatever
     // the window showed there, an old selection frame included.
-    InvalidateRect(&selected.rcPlace, FALSE);
-    UpdateWindow();
     Invalidate(FALSE);
-    DrawPageItem(selected, &dc, 1.0f);
-    if (selected.nKind == ITEM_PICTURE)
-        DrawTextItems(&dc, selected.rcPlace);
-    dc.DrawDragRect(&selected.rcPlace, kFrameSize, nullptr, kFrameSize);
-    ValidateRect(&selected.rcPlace);
     UpdateWindow();
-    // The selected item floats above the others: it goes to the top.
-    const ItemId id = selected.nId;
-    doc->BringToTop(id);
-    doc->Select(id);
+    for (int i : doc->GetPage().DrawingOrder())
+        if (std::find(selected.begin(), selected.end(), i) != selected.end()) {
+            const PageItem& item = doc->GetPage().At(i);
+            DrawPageItem(item, &dc, 1.0f);
+            if (item.nKind == ITEM_PICTURE)
+                DrawTextItems(&dc, item.rcPlace);
+        }
+    for (int i : selected) {
+        const RECT rc = doc->GetPage().At(i).rcPlace;
+        dc.DrawDragRect(&rc, kFrameSize, nullptr, kFrameSize);
+        ValidateRect(&rc);
+    }
+    UpdateWindow();
 }
 
 void CZelbrinView::RepaintFloatingItem(PageItem item, CDC* pDC) {

@@ -58,6 +58,8 @@ BOOL GetCursorPos(POINT* pt) {
 short GetAsyncKeyState(int vKey) {
     if (vKey == VK_LBUTTON && (QGuiApplication::mouseButtons() & Qt::LeftButton))
         return static_cast<short>(0x8000);
+    if (vKey == VK_MENU && (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier))
+        return static_cast<short>(0x8000);
     return 0;
 }
 

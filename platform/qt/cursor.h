@@ -12,6 +12,7 @@ using HCURSOR = const QCursor*;
 
 constexpr int IDC_ARROW = 32512;
 constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_MENU = 0x12; // Alt
 
 // Registers cursor nID of the program (a later call replaces it).
 void AfxRegisterCursor(UINT nID, const QCursor& cursor);
@@ -29,7 +30,7 @@ HCURSOR GetCursor();
 // The pointer's position in screen coordinates, as last reported by the
 // window system.
 BOOL GetCursorPos(POINT* pt);
-// Bit 15 set while the key or mouse button is down (VK_LBUTTON only).
+// Bit 15 set while the key or mouse button is down (VK_LBUTTON and VK_MENU only).
 short GetAsyncKeyState(int vKey);
 
 // For CWnd: the window whose pointer SetCursor changes, and the last

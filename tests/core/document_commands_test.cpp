@@ -328,7 +328,9 @@ TEST_F(Commands, DuplicateGivesTheCopyItsOwnPixels) {
     EXPECT_EQ(c.pPixels, b.pPixels);
     DeleteItem(doc, 0);
     DeleteItem(doc, 0);
-    EXPECT_EQ(doc.GetSelectedItem().pPixels.get()[0], c.pPixels.get()[0]);
+    ASSERT_EQ(doc.GetPage().Count(), 1);
+    EXPECT_TRUE(doc.Selection().empty()); // nothing is selected after a delete
+    EXPECT_EQ(doc.GetPage().At(0).pPixels.get()[0], c.pPixels.get()[0]);
 
     // Text items are duplicated with their text.
     TextItemFields f;

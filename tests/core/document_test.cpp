@@ -44,6 +44,7 @@ class RecordingView : public CAlbumView {
 public:
     void SelectTopItem() override { ++selects; }
     void RedrawPage() override { ++redraws; }
+    void ShowSelection() override {}
     void GetClientExtent(int& h, int& w) override { h = 100, w = 80; }
     int selects = 0;
     int redraws = 0;
@@ -134,9 +135,10 @@ TEST(Document, ItemAccessors) {
 }
 
 // The selection is held by identity, apart from the z-order: a new item is
-// selected, selecting moves nothing, the top item takes over from a deleted
-// or sent-back selection, an empty selection refuses the item commands, and
-// undo brings back the selection of the page it restores.
+// selected, selecting moves nothing, nothing is selected after a delete, the
+// top item takes over from a sent-back selection, an empty selection refuses
+// the item commands, and undo brings back the selection of the page it
+// restores.
 TEST(Document, SelectionIsHeldByIdentityAndRestoredByUndo) {
     CZelbrinDoc doc;
     doc.OnNewDocument();
@@ -150,12 +152,13 @@ TEST(Document, SelectionIsHeldByIdentityAndRestoredByUndo) {
     EXPECT_EQ(Order(doc), "abc");
     doc.OnCmdMsg(ID_DELETE_OBJECT, CN_COMMAND, nullptr);
     EXPECT_EQ(Order(doc), "bc");
-    EXPECT_STREQ(doc.GetSelectedItem().szText, "c");
+    EXPECT_TRUE(doc.Selection().empty());
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Order(doc), "abc");
     EXPECT_EQ(doc.Selection(), std::vector<ItemId>{a});
     ASSERT_TRUE(doc.Redo());
-    EXPECT_STREQ(doc.GetSelectedItem().szText, "c");
+    EXPECT_TRUE(doc.Selection().empty());
+    doc.Select(doc.GetPage().At(1).nId);
 
     doc.BringToTop(doc.GetPage().At(0).nId);
     EXPECT_EQ(Order(doc), "cb");

@@ -134,12 +134,12 @@ protected:
     TestFrame frame;
 };
 
-TEST_F(FrameTest, MenuBarHasTheSevenMenusAndLabelsWithKeys) {
+TEST_F(FrameTest, MenuBarHasTheEightMenusAndLabelsWithKeys) {
     QStringList titles;
     for (QAction* a : frame.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles,
-              (QStringList{"&File", "&Edit", "&Text", "&Page", "&Grid", "Te&mplate", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Text", "&Page", "&Arrange", "&Grid",
+                                   "Te&mplate", "&Help"}));
     QStringList file;
     for (QAction* a : frame.GetMenu(0)->actions())
         file << (a->isSeparator() ? "-" : a->text());
@@ -176,14 +176,13 @@ TEST_F(FrameTest, DisabledCommandIsRefusedFromTheKeyboard) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"view:update-bold", "view:bold"}));
 }
 
+// Delete and Backspace delete; Ctrl+X and Shift+Delete are Cut.
 TEST_F(FrameTest, EveryDeleteKeyRunsDeleteWhileThereAreItems) {
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_X, Qt::ControlModifier},
-                                                              {Qt::Key_Delete, Qt::NoModifier},
-                                                              {Qt::Key_Delete, Qt::ShiftModifier},
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Delete, Qt::NoModifier},
                                                               {Qt::Key_Backspace, Qt::NoModifier}};
     for (auto [key, mods] : keys)
         QTest::keyClick(&frame, key, mods);
-    EXPECT_EQ(g_log, std::vector<std::string>(4, "doc:update-items"));
+    EXPECT_EQ(g_log, std::vector<std::string>(2, "doc:update-items"));
 
     g_log.clear();
     doc.m_nItems = 2;
@@ -191,7 +190,7 @@ TEST_F(FrameTest, EveryDeleteKeyRunsDeleteWhileThereAreItems) {
         QTest::keyClick(&frame, key, mods);
     std::vector<std::string> once = {"doc:update-items", "view:delete"};
     std::vector<std::string> expected;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(g_log, expected);
 }
@@ -230,8 +229,8 @@ TEST_F(FrameTest, MenuItemsAreRefreshedWhenTheirMenuOpens) {
 }
 
 TEST_F(FrameTest, MenuShowsTheCheckMarkOfItsUpdateRule) {
-    QMenu* grid = frame.GetMenu(4);
-    QAction* show = MenuItem(4, "Show Gridlines");
+    QMenu* grid = frame.GetMenu(5);
+    QAction* show = MenuItem(5, "Show Gridlines");
     ASSERT_NE(show, nullptr);
     grid->popup(frame.mapToGlobal(QPoint(10, 10)));
     EXPECT_FALSE(show->isChecked());
@@ -456,7 +455,7 @@ TEST_F(FrameTest, ExitSendsTheCloseRequest) {
 
 TEST_F(FrameTest, HelpTopicsShowsTheHelpPage) {
     EXPECT_EQ(frame.GetHelpWindow(), nullptr);
-    QAction* topics = MenuItem(6, "Help Topics...");
+    QAction* topics = MenuItem(7, "Help Topics...");
     ASSERT_NE(topics, nullptr);
     topics->trigger();
     ASSERT_NE(frame.GetHelpWindow(), nullptr);

@@ -64,6 +64,8 @@ protected:
         PageItem p = PatternPictureItem(400, 300, pPlace);
         p.rcSource = pSource;
         names.Append(doc, p, "P");
+        // The design's drag rules: no smart guides (they have tests of their own).
+        SetGridField(*view, &GridSettings::bSmartGuides, 0);
         view->SelectTopItem();
         // The whole page drawn, as when the window is activated.
         view->RedrawPage();
@@ -115,9 +117,9 @@ TEST_F(MouseEditing, EveryStateOfADragEndsAsAFullRepaintShows) {
     } cases[] = {
         // clang-format off
         {"handle reach 10", kP, kWhole, 0, kNone, {310, 260}, {400, 200}, {350, 400}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "P", {100, 100, 350, 287}, kWhole},
-        {"handle reach 11 is paper", kP, kWhole, 0, kNone, {311, 261}, kNone, {350, 400}, DRAG_NONE, EDGE_NONE, "P", kP, kWhole},
+        {"handle reach 11 is paper", kP, kWhole, 0, kNone, {311, 261}, kNone, {350, 400}, DRAG_NONE, EDGE_NONE, "", {}, {}},
         {"edge reach 7 crops", kP, kWhole, 0, kNone, {93, 175}, {120, 175}, {150, 175}, DRAG_CROP, EDGE_LEFT, "P", {150, 100, 300, 250}, {100, 0, 400, 300}},
-        {"edge reach 8 is paper", kP, kWhole, 0, kNone, {92, 175}, kNone, {150, 175}, DRAG_NONE, EDGE_NONE, "P", kP, kWhole},
+        {"edge reach 8 is paper", kP, kWhole, 0, kNone, {92, 175}, kNone, {150, 175}, DRAG_NONE, EDGE_NONE, "", {}, {}},
         {"corner wins over edge", kP, kWhole, 0, kNone, {95, 245}, kNone, {60, 300}, DRAG_SIZE_BOTTOMLEFT, EDGE_NONE, "P", {60, 100, 300, 279}, kWhole},
         {"top-right corner", kP, kWhole, 0, kNone, {300, 100}, kNone, {340, 20}, DRAG_SIZE_TOPRIGHT, EDGE_NONE, "P", {100, 70, 340, 250}, kWhole},
         {"top-left corner", kP, kWhole, 0, kNone, {100, 100}, kNone, {20, 80}, DRAG_SIZE_TOPLEFT, EDGE_NONE, "P", {73, 80, 300, 250}, kWhole},
@@ -147,16 +149,21 @@ TEST_F(MouseEditing, EveryStateOfADragEndsAsAFullRepaintShows) {
         ASSERT_FALSE(doc.IsAlbumModified()); // a click changes nothing
         const std::vector<PageItem> before = doc.GetPage().items;
 
+        // A press on the paper selects nothing and draws a rubber band.
+        const bool band = c.selected[0] == '\0';
         Press(c.press);
         EXPECT_EQ(view->CurrentDrag(), c.mode);
         EXPECT_EQ(view->CurrentCropEdge(), c.edge);
-        EXPECT_EQ(CWnd::GetCapture(), c.mode != DRAG_NONE ? view.get() : nullptr);
-        EXPECT_FALSE(
-            view->IsItemDrawn(doc.GetSelectedIndex())); // floating, also after a full repaint
+        EXPECT_EQ(CWnd::GetCapture(), c.mode != DRAG_NONE || band ? view.get() : nullptr);
+        if (!band) {
+            EXPECT_FALSE(
+                view->IsItemDrawn(doc.GetSelectedIndex())); // floating, also after a full repaint
+        }
         if (c.via.x >= 0)
             Move(c.via);
         Move(c.to);
-        ExpectFullRepaint("after the last step");
+        if (!band)
+            ExpectFullRepaint("after the last step");
         Release(c.to);
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
@@ -310,10 +317,11 @@ TEST_F(MouseEditing, AFullRepaintDuringADragLeavesNoTrail) {
 }
 
 TEST_F(MouseEditing, DoubleClickEditsOnlyTextItems) {
-    // On a picture or on paper nothing opens and nothing changes.
+    // On a picture or on paper nothing opens and nothing changes (on paper
+    // nothing is selected).
     for (POINT pt : {POINT{200, 175}, POINT{450, 50}}) {
         EXPECT_EQ(DialogsDuring([&] { QTest::mouseDClick(win, Qt::LeftButton, {}, At(pt)); }), 0);
-        EXPECT_EQ(doc.GetSelectedItem().rcPlace, kP);
+        EXPECT_EQ(doc.GetSelectedItem().rcPlace, pt.x == 200 ? kP : RECT{});
         EXPECT_FALSE(doc.IsAlbumModified());
         EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
     }

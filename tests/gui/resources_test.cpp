@@ -36,12 +36,12 @@ std::vector<MenuItemDef> AllItems() {
     return items;
 }
 
-TEST(MenuTable, SevenPopupsInOrder) {
+TEST(MenuTable, EightPopupsInOrder) {
     std::vector<std::string> titles;
     for (const PopupMenuDef& popup : GetMainMenu())
         titles.push_back(popup.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Text", "&Page", "&Grid",
-                                                "Te&mplate", "&Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Text", "&Page", "&Arrange",
+                                                "&Grid", "Te&mplate", "&Help"}));
 }
 
 // Alt and a letter reach every menu and every item: each has a mnemonic of
@@ -106,8 +106,8 @@ TEST(MenuTable, EveryCommandHasAPrompt) {
 }
 
 TEST(AcceleratorTable, KeysBoundToEachCommand) {
-    EXPECT_EQ(KeysOf(ID_DELETE_OBJECT),
-              (std::vector<std::string>{"Ctrl+X", "Del", "Shift+Del", "Backspace"}));
+    EXPECT_EQ(KeysOf(ID_DELETE_OBJECT), (std::vector<std::string>{"Del", "Backspace"}));
+    EXPECT_EQ(KeysOf(ID_EDIT_CUT), (std::vector<std::string>{"Ctrl+X", "Shift+Del"}));
     EXPECT_EQ(KeysOf(ID_EDIT_COPY), (std::vector<std::string>{"Ctrl+C", "Ctrl+Ins"}));
     EXPECT_EQ(KeysOf(ID_EDIT_PASTE), (std::vector<std::string>{"Ctrl+V", "Shift+Ins"}));
     EXPECT_EQ(KeysOf(ID_EDIT_UNDO), (std::vector<std::string>{"Ctrl+Z", "Alt+Backspace"}));

@@ -126,8 +126,12 @@ TEST_F(ViewCommands, SendToBackAndDelete) {
 
     EXPECT_TRUE(Run(ID_DELETE_OBJECT));
     EXPECT_EQ(Order(), "BA");
-    EXPECT_FALSE(view->IsItemDrawn(1)); // A selected, floating
-    EXPECT_TRUE(Run(ID_DELETE_OBJECT));
+    EXPECT_TRUE(doc.Selection().empty()); // nothing selected after a delete
+    EXPECT_TRUE(view->IsItemDrawn(1));
+    EXPECT_FALSE(Run(ID_DELETE_OBJECT));
+    // Both selected, both go in one step.
+    doc.OnCmdMsg(ID_EDIT_SELECT_ALL, CN_COMMAND, nullptr);
+    EXPECT_FALSE(view->IsItemDrawn(0)); // selected items float
     EXPECT_TRUE(Run(ID_DELETE_OBJECT));
     EXPECT_EQ(doc.GetPage().Count(), 0);
     EXPECT_FALSE(Run(ID_DELETE_OBJECT));

@@ -21,6 +21,7 @@ class FakeView : public CAlbumView {
 public:
     void SelectTopItem() override { ++selects; }
     void RedrawPage() override { ++redraws; }
+    void ShowSelection() override { ++shows; }
     void GetClientExtent(int& h, int& w) override {
         h = height;
         w = width;
@@ -37,6 +38,7 @@ public:
     float widthInches = 0.0f, heightInches = 0.0f;
     int selects = 0;
     int redraws = 0;
+    int shows = 0;
 };
 
 // A user's edit that leaves the page's items as they were (a text added,

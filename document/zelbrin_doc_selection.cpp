@@ -1,0 +1,284 @@
+// Several items at once: the selection, moving it by a drag or the arrow
+// keys, arranging it, and the items as the clipboard carries them.
+#include "document/album_paths.h"
+#include "document/album_view.h"
+#include "document/zelbrin_doc.h"
+#include "formats/album_format.h"
+#include "geometry/arrange.h"
+#include "geometry/mouse_math.h"
+#include "imaging/picture_reader.h"
+#include "platform/win/cmdtarget.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+namespace {
+
+RECT Shifted(RECT rc, long long dx, long long dy) {
+    const auto add = [](LONG v, long long d) {
+        return static_cast<LONG>(std::clamp<long long>(v + d, INT32_MIN, INT32_MAX));
+    };
+    return RECT{add(rc.left, dx), add(rc.top, dy), add(rc.right, dx), add(rc.bottom, dy)};
+}
+
+// Whether two items are the same item in the same place (a paste onto them
+// would not be seen).
+bool SameItemThere(const PageItem& a, const PageItem& b) {
+    return a.nKind == b.nKind && a.rcPlace == b.rcPlace && a.rcSource == b.rcSource &&
+           a.szPath == b.szPath && std::string(a.szText) == b.szText;
+}
+
+} // namespace
+
+// ---- the selection ------------------------------------------------------
+
+std::vector<int> CZelbrinDoc::SelectedIndices() const {
+    std::vector<int> indices;
+    for (int i = 0; i < CurPage().Count(); ++i)
+        if (std::find(m_selection.begin(), m_selection.end(), CurPage().At(i).nId) !=
+            m_selection.end())
+            indices.push_back(i);
+    return indices;
+}
+
+void CZelbrinDoc::ToggleSelected(ItemId id) {
+    if (CurPage().IndexOf(id) < 0)
+        return;
+    if (std::erase(m_selection, id) == 0)
+        m_selection.push_back(id);
+}
+
+void CZelbrinDoc::SelectItems(const std::vector<ItemId>& ids) {
+    m_selection.clear();
+    for (ItemId id : ids)
+        if (CurPage().IndexOf(id) >= 0 &&
+            std::find(m_selection.begin(), m_selection.end(), id) == m_selection.end())
+            m_selection.push_back(id);
+}
+
+void CZelbrinDoc::OnSelectAll() {
+    std::vector<ItemId> all;
+    for (const PageItem& item : CurPage().items)
+        all.push_back(item.nId);
+    SelectItems(all);
+    if (m_pView)
+        m_pView->ShowSelection();
+}
+
+void CZelbrinDoc::OnSelectNone() {
+    if (m_selection.empty() || m_nEditDepth > 0)
+        return;
+    m_selection.clear();
+    if (m_pView)
+        m_pView->ShowSelection();
+}
+
+void CZelbrinDoc::DragItemsTo(const std::vector<PageItem>& items) {
+    if (m_nEditDepth == 0)
+        return;
+    for (const PageItem& item : items)
+        SetItem(CurPage().IndexOf(item.nId), item);
+}
+
+// ---- moving and arranging the selection ----------------------------------
+
+void CZelbrinDoc::NudgeSelection(int dx, int dy) {
+    const std::vector<int> selected = SelectedIndices();
+    if (selected.empty() || m_nEditDepth > 0)
+        return;
+    int h = 0, w = 0;
+    if (m_pView)
+        m_pView->GetClientExtent(h, w);
+    std::vector<RECT> places;
+    for (int i : selected)
+        places.push_back(CurPage().At(i).rcPlace);
+    const POINT d =
+        w > 0 && h > 0 ? KeepGroupOnPage(BoundsOf(places), dx, dy, w, h) : POINT{dx, dy};
+    // A run of presses on the same selection is one step: the run's start
+    // stays the start of its step.
+    const bool continues = m_nudge.bActive && m_nudge.selection == m_selection &&
+                           m_history.NextUndo() == m_nudge.step && m_nudge.step;
+    PageState start = continues ? m_nudge.start : CurrentPage();
+    if (continues)
+        m_history.DropLast();
+    for (int i : selected) {
+        PageItem item = CurPage().At(i);
+        item.rcPlace = Shifted(item.rcPlace, d.x, d.y);
+        SetItem(i, item);
+    }
+    std::optional<PageStep> step = DiffPages("Move", start, CurrentPage());
+    m_nudge = Nudge{};
+    if (!step)
+        return;
+    step->nPage = step->nPageAfter = CurPage().nPageId;
+    m_history.Push(std::move(*step));
+    m_nudge = Nudge{true, start, m_selection, m_history.NextUndo()};
+    m_bAlbumModified = m_history.IsModified() ? 1 : 0;
+    if (m_pView)
+        m_pView->ShowSelection();
+}
+
+void CZelbrinDoc::ArrangeSelection(Arrange how, const char* name) {
+    const std::vector<int> selected = SelectedIndices();
+    if (selected.empty())
+        return;
+    int h = 0, w = 0;
+    if (m_pView)
+        m_pView->GetClientExtent(h, w);
+    std::vector<RECT> places;
+    for (int i : selected)
+        places.push_back(CurPage().At(i).rcPlace);
+    const std::vector<RECT> arranged = ArrangePlaces(how, places, w, h);
+    BeginEdit(name);
+    for (std::size_t k = 0; k < selected.size(); ++k) {
+        PageItem item = CurPage().At(selected[k]);
+        item.rcPlace = arranged[k];
+        SetItem(selected[k], item);
+    }
+    EndEdit();
+    if (m_pView)
+        m_pView->ShowSelection();
+}
+
+void CZelbrinDoc::OnArrange(UINT nID) {
+    static const struct {
+        UINT id;
+        Arrange how;
+        const char* name;
+    } kCommands[] = {
+        {ID_ALIGN_LEFT, Arrange::AlignLeft, "Align Left Edges"},
+        {ID_ALIGN_CENTRE, Arrange::AlignCentre, "Align Centres"},
+        {ID_ALIGN_RIGHT, Arrange::AlignRight, "Align Right Edges"},
+        {ID_ALIGN_TOP, Arrange::AlignTop, "Align Top Edges"},
+        {ID_ALIGN_MIDDLE, Arrange::AlignMiddle, "Align Middles"},
+        {ID_ALIGN_BOTTOM, Arrange::AlignBottom, "Align Bottom Edges"},
+        {ID_DISTRIBUTE_HORIZONTALLY, Arrange::DistributeHorizontally, "Distribute Horizontally"},
+        {ID_DISTRIBUTE_VERTICALLY, Arrange::DistributeVertically, "Distribute Vertically"},
+        {ID_CENTRE_ON_PAGE, Arrange::CentreOnPage, "Centre on Page"},
+    };
+    for (const auto& c : kCommands)
+        if (c.id == nID)
+            ArrangeSelection(c.how, c.name);
+}
+
+void CZelbrinDoc::OnUpdateArrange(CCmdUI* pCmdUI) {
+    const std::size_t n = m_selection.size();
+    const bool distribute =
+        pCmdUI->m_nID == ID_DISTRIBUTE_HORIZONTALLY || pCmdUI->m_nID == ID_DISTRIBUTE_VERTICALLY;
+    pCmdUI->Enable(distribute ? n >= 3 : n >= 1);
+}
+
+void CZelbrinDoc::OnUpdateSelection(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!m_selection.empty());
+}
+
+// ---- duplicating and the clipboard ----------------------------------------
+
+void CZelbrinDoc::OnEditDuplicate() {
+    const std::vector<int> selected = SelectedIndices();
+    if (selected.empty())
+        return;
+    BeginEdit("Duplicate");
+    std::vector<ItemId> copies;
+    for (int i : selected) {
+        // Ten pixels down and right; a picture's copy shares its pixels.
+        PageItem copy = CurPage().At(i);
+        copy.rcPlace = Shifted(copy.rcPlace, 10, 10);
+        AppendItem(copy);
+        copies.push_back(CurPage().items.back().nId);
+    }
+    SelectItems(copies);
+    EndEdit();
+    if (m_pView)
+        m_pView->ShowSelection();
+}
+
+std::string CZelbrinDoc::SelectionAsText() const {
+    // The album's own records, a picture's two path lines both its full
+    // path: the relative one means nothing in another album.
+    Page copied;
+    for (int i : SelectedIndices()) {
+        PageItem item = CurPage().At(i);
+        if (item.nKind == ITEM_PICTURE && !item.szPath.empty()) {
+            item.recordFullLine = ToFilePath(AbsolutePath(item.szPath));
+            item.recordRelLine = item.recordFullLine;
+        }
+        copied.items.push_back(item);
+    }
+    AlbumExtras extras;
+    extras.nPixelsPerInch = ViewMetrics().nPixelsPerInch;
+    return copied.items.empty() ? std::string() : FormatAlbumText(copied, extras);
+}
+
+BOOL CZelbrinDoc::PasteText(const std::string& text) {
+    const AlbumParse parsed = ParseAlbumText(text);
+    if (parsed.refusal != AlbumRefusal::None || parsed.pages.empty() ||
+        parsed.pages.front().items.empty() || m_nEditDepth > 0)
+        return FALSE;
+    std::vector<PageItem> items = parsed.pages.front().items;
+    // Places copied at another resolution keep their inches here.
+    const int ppi = ViewMetrics().nPixelsPerInch, from = parsed.extras.nPixelsPerInch;
+    for (PageItem& item : items) {
+        if (ppi > 0 && from > 0 && ppi != from) {
+            const double r = static_cast<double>(ppi) / from;
+            RECT& rc = item.rcPlace;
+            rc = RECT{static_cast<LONG>(rc.left * r), static_cast<LONG>(rc.top * r),
+                      static_cast<LONG>(rc.right * r), static_cast<LONG>(rc.bottom * r)};
+        }
+        if (item.nKind != ITEM_PICTURE)
+            continue;
+        // A picture's pixels come from its file; without one it is a placeholder.
+        item.szPath = FromFilePath(item.recordFullLine);
+        item.szRelPath = item.szPath;
+        const DecodedPicture picture = ReadPicture(item.szPath, 2, PictureOrientation(item));
+        if (picture.ok) {
+            item.pPixels = AdoptPixels(picture.pixels);
+            item.nSrcWidth = picture.width;
+            item.nSrcHeight = picture.height;
+        }
+    }
+    // At their own places, unless the same items lie there: then ten pixels
+    // further down and right, as often as that takes.
+    long long offset = 0;
+    const auto coincides = [&](long long d) {
+        for (const PageItem& pasted : items) {
+            PageItem there = pasted;
+            there.rcPlace = Shifted(pasted.rcPlace, d, d);
+            for (const PageItem& item : CurPage().items)
+                if (SameItemThere(item, there))
+                    return true;
+        }
+        return false;
+    };
+    while (offset < 100000 && coincides(offset))
+        offset += 10;
+    std::vector<RECT> places;
+    for (const PageItem& item : items)
+        places.push_back(Shifted(item.rcPlace, offset, offset));
+    int h = 0, w = 0;
+    if (m_pView)
+        m_pView->GetClientExtent(h, w);
+    const POINT keep = w > 0 && h > 0 ? KeepGroupOnPage(BoundsOf(places), 0, 0, w, h) : POINT{0, 0};
+    BeginEdit("Paste");
+    std::vector<ItemId> pasted;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        items[k].rcPlace = Shifted(places[k], keep.x, keep.y);
+        items[k].nId = 0;
+        AppendItem(items[k]);
+        pasted.push_back(CurPage().items.back().nId);
+    }
+    SelectItems(pasted);
+    EndEdit();
+    if (m_pView)
+        m_pView->ShowSelection();
+    return TRUE;
+}
+
+BOOL CZelbrinDoc::CutSelection() {
+    if (m_selection.empty())
+        return FALSE;
+    DeleteSelectedItem("Cut");
+    if (m_pView)
+        m_pView->ShowSelection();
+    return TRUE;
+}
