@@ -17,6 +17,7 @@ std::map<UINT, QCursor>& Registry() {
 QPointer<QWidget> g_cursorWnd;
 HCURSOR g_current = nullptr;
 bool g_havePointer = false;
+bool g_pointerAlt = false;
 QPoint g_pointer;
 
 } // namespace
@@ -58,13 +59,18 @@ BOOL GetCursorPos(POINT* pt) {
 short GetAsyncKeyState(int vKey) {
     if (vKey == VK_LBUTTON && (QGuiApplication::mouseButtons() & Qt::LeftButton))
         return static_cast<short>(0x8000);
-    if (vKey == VK_MENU && (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier))
+    if (vKey == VK_MENU &&
+        (g_pointerAlt || (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier)))
         return static_cast<short>(0x8000);
     return 0;
 }
 
 void AfxSetCursorWindow(QWidget* pWnd) {
     g_cursorWnd = pWnd;
+}
+
+void AfxNotePointerModifiers(bool bAlt) {
+    g_pointerAlt = bAlt;
 }
 
 void AfxNotePointerPos(int globalX, int globalY) {

@@ -37,3 +37,6 @@ short GetAsyncKeyState(int vKey);
 // position seen in a mouse message.
 void AfxSetCursorWindow(QWidget* pWnd);
 void AfxNotePointerPos(int globalX, int globalY);
+// The modifier keys held at the last mouse message (bAlt: Alt), which
+// GetAsyncKeyState answers with where the window system cannot be asked.
+void AfxNotePointerModifiers(bool bAlt);

@@ -40,6 +40,7 @@ POINT ClientPoint(const QMouseEvent* e) {
 void NotePointer(const QMouseEvent* e) {
     const QPointF g = e->globalPosition();
     AfxNotePointerPos(static_cast<int>(std::floor(g.x())), static_cast<int>(std::floor(g.y())));
+    AfxNotePointerModifiers((e->modifiers() & Qt::AltModifier) != 0);
 }
 
 } // namespace

@@ -152,3 +152,28 @@ TEST_F(Selection, ClipboardTextCarriesItemsBetweenAlbums) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SmartGuides, EdgesAndCentresSnapWithinReach) {
+    const std::vector<RECT> others = {{100, 100, 200, 150}};
+    const struct {
+        RECT moving;
+        int dx, dy, guideX, guideY;
+    } rows[] = {
+        {{303, 400, 353, 420}, 0, 0, -1, -1},     // nothing within 5
+        {{203, 400, 253, 420}, -3, 0, 200, -1},   // left to the other's right
+        {{122, 103, 182, 133}, -2, -3, 150, 100}, // centre to centre, top to top
+        {{2, 500, 52, 520}, -2, 0, 0, -1},        // left to the page's edge
+        {{215, 280, 265, 290}, 0, 0, -1, -1},     // the page's centres are 10 away
+    };
+    for (const auto& row : rows) {
+        const GuideSnap snap = SnapToGuides(row.moving, others, 500, 600, 5);
+        EXPECT_EQ(snap.dx, row.dx) << row.moving.left;
+        EXPECT_EQ(snap.dy, row.dy) << row.moving.left;
+        EXPECT_EQ(snap.guideX, row.guideX) << row.moving.left;
+        EXPECT_EQ(snap.guideY, row.guideY) << row.moving.left;
+    }
+}
+
+} // namespace

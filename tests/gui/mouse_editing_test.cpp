@@ -426,3 +426,51 @@ TEST(Cursors, FiveShapesFromTheCursorTheme) {
 }
 
 } // namespace
+
+// Several items: Shift and Ctrl toggle, the rubber band selects what lies
+// wholly inside it, a drag moves the group with the dragged item's grid snap,
+// and a moved item snaps to the smart guides unless Alt is held.
+TEST_F(MouseEditing, SeveralItemsRubberBandGroupDragAndGuides) {
+    const auto click = [&](POINT p, Qt::KeyboardModifiers mods) {
+        QTest::mouseClick(win, Qt::LeftButton, mods, At(p));
+    };
+    click({370, 350}, Qt::ShiftModifier);
+    click({120, 530}, Qt::ControlModifier);
+    click({370, 350}, Qt::ControlModifier);
+    EXPECT_EQ(doc.Selection(), (std::vector<ItemId>{Find("P")->nId, Find("T")->nId}));
+
+    // A band from the paper round Q and T (U and P reach out of it).
+    Press({5, 290});
+    Move({200, 450});
+    EXPECT_NE(view->CurrentBand().right, 0);
+    Move({475, 620});
+    Release({475, 620});
+    EXPECT_EQ(doc.Selection(), (std::vector<ItemId>{Find("Q")->nId, Find("T")->nId}));
+    ExpectFullRepaint("after the band");
+
+    // Q, dragged, snaps to the grid; T keeps its offset from it.
+    SetGridField(*view, &GridSettings::bSnapToGrid, 1);
+    const std::size_t steps = doc.History().Size();
+    Press({370, 350});
+    Move({400, 370});
+    Release({400, 370});
+    EXPECT_EQ(Find("Q")->rcPlace, (RECT{360, 300, 460, 400}));
+    EXPECT_EQ(Find("T")->rcPlace, (RECT{60, 500, 260, 560}));
+    EXPECT_EQ(doc.History().Size(), steps + 1);
+    ExpectFullRepaint("after the group drag");
+    SetGridField(*view, &GridSettings::bSnapToGrid, 0);
+
+    // P's top comes within 2 pixels of Q's: the guide pulls it there; with
+    // Alt held it goes where the pointer says.
+    SetGridField(*view, &GridSettings::bSmartGuides, 1);
+    for (const bool alt : {false, true}) {
+        Build(kP, kWhole);
+        SetGridField(*view, &GridSettings::bSmartGuides, 1);
+        const Qt::KeyboardModifiers mods = alt ? Qt::AltModifier : Qt::NoModifier;
+        QTest::mousePress(win, Qt::LeftButton, mods, At({200, 175}));
+        QTest::mouseEvent(QTest::MouseMove, win, Qt::NoButton, mods, At({200, 377}));
+        QTest::mouseRelease(win, Qt::LeftButton, mods, At({200, 377}));
+        EXPECT_EQ(Find("P")->rcPlace, (RECT{100, alt ? 302 : 300, 300, alt ? 452 : 450})) << alt;
+        ExpectFullRepaint("after a guided move");
+    }
+}
