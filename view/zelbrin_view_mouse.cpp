@@ -297,6 +297,12 @@ void CZelbrinView::OnLButtonUp(UINT, POINT point) {
     }
     doc->EndDrag(snapped);
     ReleaseCapture();
+    // A click on one of several selected items, without a move, selects it alone.
+    if (group && doc->GetSelectedIndex() >= 0 &&
+        doc->GetSelectedItem().rcPlace == m_drag.startPlace) {
+        SelectItem(doc->GetSelectedIndex());
+        return;
+    }
     if (group || hadGuides) {
         FloatSelection();
         return;

@@ -458,6 +458,9 @@ TEST_F(MouseEditing, SeveralItemsRubberBandGroupDragAndGuides) {
     EXPECT_EQ(Find("T")->rcPlace, (RECT{60, 500, 260, 560}));
     EXPECT_EQ(doc.History().Size(), steps + 1);
     ExpectFullRepaint("after the group drag");
+    // A click on one of them without a move selects it alone.
+    Click({80, 530});
+    EXPECT_EQ(Selected(), "T");
     SetGridField(*view, &GridSettings::bSnapToGrid, 0);
 
     // P's top comes within 2 pixels of Q's: the guide pulls it there; with
