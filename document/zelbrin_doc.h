@@ -74,7 +74,16 @@ public:
     // right as often as needed, kept on the page, selected; one step
     // "Paste". FALSE when the text holds no items.
     std::string SelectionAsText() const;
-    BOOL PasteText(const std::string& text);
+    // drawn, when given, is the copied items as they were drawn (another
+    // editor's clipboard picture: RGB rows, the top-left of the items'
+    // bounds at 0, 0); a picture whose file cannot be read takes its pixels
+    // from there.
+    struct DrawnItems {
+        const unsigned char* rgb = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    BOOL PasteText(const std::string& text, const DrawnItems* drawn = nullptr);
     // Cut: the selected items go, one step "Cut"; FALSE when none is selected.
     BOOL CutSelection();
     // The item with identity id goes to the top of the z-order.

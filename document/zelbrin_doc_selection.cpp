@@ -11,6 +11,8 @@
 #include "res/resource.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -210,12 +212,44 @@ std::string CZelbrinDoc::SelectionAsText() const {
     return copied.items.empty() ? std::string() : FormatAlbumText(copied, extras);
 }
 
-BOOL CZelbrinDoc::PasteText(const std::string& text) {
+namespace {
+
+// The part of the drawn items where place lies, as a picture's pixels; null
+// when it lies outside them.
+PixelsRef PixelsFromDrawing(const CZelbrinDoc::DrawnItems& drawn, const RECT& place,
+                            const RECT& bounds, int& w, int& h) {
+    const long long x0 = std::max<long long>(0, static_cast<long long>(place.left) - bounds.left);
+    const long long y0 = std::max<long long>(0, static_cast<long long>(place.top) - bounds.top);
+    const long long x1 =
+        std::min<long long>(drawn.width, static_cast<long long>(place.right) - bounds.left);
+    const long long y1 =
+        std::min<long long>(drawn.height, static_cast<long long>(place.bottom) - bounds.top);
+    if (!drawn.rgb || x1 <= x0 || y1 <= y0)
+        return nullptr;
+    w = static_cast<int>(x1 - x0);
+    h = static_cast<int>(y1 - y0);
+    auto* pixels = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(w) * h * 3));
+    if (!pixels)
+        return nullptr;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels + static_cast<std::size_t>(y) * w * 3,
+                    drawn.rgb + ((static_cast<std::size_t>(y0) + y) * drawn.width + x0) * 3,
+                    static_cast<std::size_t>(w) * 3);
+    return AdoptPixels(pixels);
+}
+
+} // namespace
+
+BOOL CZelbrinDoc::PasteText(const std::string& text, const DrawnItems* drawn) {
     const AlbumParse parsed = ParseAlbumText(text);
     if (parsed.refusal != AlbumRefusal::None || parsed.pages.empty() ||
         parsed.pages.front().items.empty() || m_nEditDepth > 0)
         return FALSE;
     std::vector<PageItem> items = parsed.pages.front().items;
+    std::vector<RECT> copiedPlaces;
+    for (const PageItem& item : items)
+        copiedPlaces.push_back(item.rcPlace);
+    const RECT copiedBounds = BoundsOf(copiedPlaces);
     // Places copied at another resolution keep their inches here.
     const int ppi = ViewMetrics().nPixelsPerInch, from = parsed.extras.nPixelsPerInch;
     for (PageItem& item : items) {
@@ -235,6 +269,16 @@ BOOL CZelbrinDoc::PasteText(const std::string& text) {
             item.pPixels = AdoptPixels(picture.pixels);
             item.nSrcWidth = picture.width;
             item.nSrcHeight = picture.height;
+        } else if (int w = 0, h = 0; drawn) {
+            // Its file cannot be read here: the pixels the other editor drew.
+            const std::size_t k = static_cast<std::size_t>(&item - items.data());
+            if (PixelsRef pixels = PixelsFromDrawing(*drawn, copiedPlaces[k], copiedBounds, w, h)) {
+                item.pPixels = std::move(pixels);
+                item.nSrcWidth = w;
+                item.nSrcHeight = h;
+                item.rcSource = RECT{0, 0, w, h};
+                item.nOrientation = 1;
+            }
         }
     }
     // At their own places, unless the same items lie there: then ten pixels

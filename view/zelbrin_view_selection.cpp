@@ -99,7 +99,19 @@ void CZelbrinView::OnEditPaste() {
     if (!doc || !mime)
         return;
     if (mime->hasFormat(kItemsMime)) {
-        doc->PasteText(mime->data(kItemsMime).toStdString());
+        // The picture of the items stands in for pictures whose files are
+        // not to be had here.
+        const QImage image =
+            mime->hasImage()
+                ? qvariant_cast<QImage>(mime->imageData()).convertToFormat(QImage::Format_RGB888)
+                : QImage();
+        std::vector<unsigned char> rgb;
+        for (int y = 0; y < image.height(); ++y)
+            rgb.insert(rgb.end(), image.constScanLine(y),
+                       image.constScanLine(y) + image.width() * 3);
+        const CZelbrinDoc::DrawnItems drawn{rgb.empty() ? nullptr : rgb.data(), image.width(),
+                                            image.height()};
+        doc->PasteText(mime->data(kItemsMime).toStdString(), &drawn);
         return;
     }
     // A file manager's copy: the pictures are inserted as Open Image does.

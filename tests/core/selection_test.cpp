@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,29 @@ TEST_F(Selection, ClipboardTextCarriesItemsBetweenAlbums) {
         EXPECT_EQ(other.History().UndoName(), "Paste");
     }
     EXPECT_FALSE(other.PasteText("not an album"));
+
+    // Where its file cannot be read, a picture takes the pixels the other
+    // editor drew of it (the copied items' bounds start at 0, 0); without
+    // them it is a placeholder.
+    std::remove(Land().c_str());
+    const RECT& place = cropped.rcPlace; // the bounds' top-left: the text lies below and right
+    std::vector<unsigned char> drawn(230 * 512 * 3, 0);
+    for (std::size_t i = 0; i < drawn.size(); i += 3)
+        drawn[i] = 200;
+    const CZelbrinDoc::DrawnItems image{drawn.data(), 230, 512};
+    for (const bool withImage : {true, false}) {
+        CZelbrinDoc third;
+        third.SetAlbumView(&otherView);
+        third.OnNewDocument();
+        ASSERT_TRUE(third.PasteText(text, withImage ? &image : nullptr));
+        const PageItem& picture = third.GetPage().At(0);
+        ASSERT_EQ(picture.pPixels != nullptr, withImage);
+        if (withImage) {
+            EXPECT_EQ(picture.nSrcWidth, place.right - place.left);
+            EXPECT_EQ(picture.nSrcHeight, place.bottom - place.top);
+            EXPECT_EQ(picture.pPixels.get()[0], 200);
+        }
+    }
 }
 
 } // namespace

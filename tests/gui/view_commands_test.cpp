@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -209,4 +215,34 @@ TEST_F(ViewCommands, RotateIsForPicturesWithPixelsAndStaysOnThePage) {
     ASSERT_TRUE(Run(ID_ROTATE_RIGHT));
     // The centre stays across; the bottom comes up onto the page.
     EXPECT_EQ(doc.GetSelectedItem().rcPlace, (RECT{w - 90, h - 120, w - 30, h}));
+}
+
+// Copy puts the items and a picture of them on the clipboard; Cut removes
+// them; Paste brings them back where they were; a file manager's copy pastes
+// as pictures.
+TEST_F(ViewCommands, ClipboardCarriesItemsAndTakesCopiedFiles) {
+    names.Append(doc, TextItem("T", RECT{10, 10, 200, 60}), "T");
+    EXPECT_TRUE(Run(ID_EDIT_COPY));
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_TRUE(mime->hasFormat("application/x-zelbrin-items"));
+    EXPECT_EQ(qvariant_cast<QImage>(mime->imageData()).size(), QSize(190, 50));
+    EXPECT_TRUE(Run(ID_EDIT_CUT));
+    EXPECT_EQ(doc.GetPage().Count(), 0);
+    EXPECT_EQ(doc.History().UndoName(), "Cut");
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    ASSERT_EQ(doc.GetPage().Count(), 1);
+    EXPECT_EQ(doc.GetPage().At(0).rcPlace, (RECT{10, 10, 200, 60}));
+
+    TempDir dir;
+    MakeJpeg(dir.File("a.jpg"), 40, 30);
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.File("a.jpg")))});
+    QApplication::clipboard()->setMimeData(files);
+    EXPECT_TRUE(State(ID_EDIT_PASTE).m_bEnabled);
+    EXPECT_TRUE(Run(ID_EDIT_PASTE));
+    ASSERT_EQ(doc.GetPage().Count(), 2);
+    EXPECT_EQ(doc.GetPage().At(1).nKind, ITEM_PICTURE);
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(State(ID_EDIT_PASTE).m_bEnabled);
 }
