@@ -24,6 +24,11 @@ it is placed near the top-left corner.</li>
 <li>You can also drag picture files from your file manager onto the window.</li>
 <li>Click a picture to select it. Drag it to move it, drag a corner to resize it in
 proportion, or drag an edge to crop it.</li>
+<li>Shift+click or Ctrl+click adds an item to the selection or takes it out; a drag that
+starts on the empty page selects the items wholly inside its rectangle; <b>Edit &gt; Select
+All</b> (Ctrl+A) selects every item, and a click on the empty page or Esc selects nothing.
+Dragging any selected item moves them all. The arrow keys move the selection by a pixel, with
+Shift by a grid step.</li>
 </ul>
 
 <h2>Text</h2>
@@ -41,13 +46,21 @@ a text item to edit it; a text that grows wider than its box widens the box.</li
 <b>Redo</b> (Ctrl+Y) makes it again; the menu names the change (a move, a crop, a
 deleted picture...). The last hundred changes can be taken back. A title with a
 <tt>*</tt> means the page has unsaved changes.</li>
-<li><b>Edit &gt; Duplicate Object</b> (Ctrl+D) copies the selected item;
-<b>Delete Object</b> (Delete, Backspace or Ctrl+X) removes it;
-<b>Send To Back</b> puts it below the others. <b>Rotate Left</b> (Ctrl+L) and
+<li><b>Edit &gt; Cut</b> (Ctrl+X, Shift+Delete), <b>Copy</b> (Ctrl+C, Ctrl+Insert) and
+<b>Paste</b> (Ctrl+V, Shift+Insert) move items between pages, albums and running
+editors; pictures copied in a file manager paste as pictures.
+<b>Duplicate Object</b> (Ctrl+D) copies the selected items;
+<b>Delete Object</b> (Delete or Backspace) removes them;
+<b>Send To Back</b> puts them below the others. <b>Rotate Left</b> (Ctrl+L) and
 <b>Rotate Right</b> (Ctrl+R) turn the selected picture a quarter turn. Photographs
 from phones and cameras are shown upright as they were taken.
 <b>Find Missing Pictures...</b> looks for the files of pictures that could not be found
 when the album was opened (they are kept in their places as grey boxes).</li>
+<li>The <b>Arrange</b> menu lines the selected items up on their edges, centres or middles
+(one item: on the page), gives three or more equal gaps, or centres them on the page.</li>
+<li>While items are moved, their edges and centres snap to those of the other items and of
+the page, and a guide line shows it; hold Alt to move freely, or turn <b>Grid &gt; Smart
+Guides</b> off.</li>
 <li><b>Grid &gt; Show Gridlines</b> shows a grid; <b>Set Gridline Spacing...</b> sets its
 spacing in inches, and <b>Snap to Grid</b> makes moved pictures align to it.</li>
 <li><b>Template &gt; Snap to Template</b> drops a moved picture into the template rectangle
