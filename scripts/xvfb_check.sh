@@ -67,7 +67,7 @@ start_editor() {
 }
 start_editor "$work/sample.alb"
 focus_sample
-step ctrl+d                   # Duplicate: the page is modified
+step ctrl+a ctrl+d            # Select All, Duplicate: the page is modified
 sleep 2.5
 ls "$work"/state/zelbrin/recovery/*.alb >/dev/null 2>&1 || fail "no recovery copy was written"
 kill -9 "$pid"
