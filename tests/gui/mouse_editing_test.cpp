@@ -64,7 +64,7 @@ protected:
         PageItem p = PatternPictureItem(400, 300, pPlace);
         p.rcSource = pSource;
         names.Append(doc, p, "P");
-        // The design's drag rules: no smart guides (they have tests of their own).
+        // One item's drag rules alone: no smart guides (they have tests of their own).
         SetGridField(*view, &GridSettings::bSmartGuides, 0);
         view->SelectTopItem();
         // The whole page drawn, as when the window is activated.
