@@ -319,6 +319,8 @@ private:
     // when memory runs out.
     bool TurnPicture(PageItem& item, int quarterTurns) const;
     void ArrangeSelection(Arrange how, const char* name);
+    // The places of items indices, and the page's extent (h, w; 0 without a view).
+    std::vector<RECT> PlacesOf(const std::vector<int>& indices, int& h, int& w) const;
     void OnArrange(UINT nID);
     void OnUpdateArrange(CCmdUI* pCmdUI);
     void OnUpdateSelection(CCmdUI* pCmdUI);

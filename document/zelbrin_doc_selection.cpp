@@ -84,16 +84,22 @@ void CZelbrinDoc::DragItemsTo(const std::vector<PageItem>& items) {
 
 // ---- moving and arranging the selection ----------------------------------
 
+std::vector<RECT> CZelbrinDoc::PlacesOf(const std::vector<int>& indices, int& h, int& w) const {
+    h = w = 0;
+    if (m_pView)
+        m_pView->GetClientExtent(h, w);
+    std::vector<RECT> places;
+    for (int i : indices)
+        places.push_back(CurPage().At(i).rcPlace);
+    return places;
+}
+
 void CZelbrinDoc::NudgeSelection(int dx, int dy) {
     const std::vector<int> selected = SelectedIndices();
     if (selected.empty() || m_nEditDepth > 0)
         return;
     int h = 0, w = 0;
-    if (m_pView)
-        m_pView->GetClientExtent(h, w);
-    std::vector<RECT> places;
-    for (int i : selected)
-        places.push_back(CurPage().At(i).rcPlace);
+    const std::vector<RECT> places = PlacesOf(selected, h, w);
     const POINT d =
         w > 0 && h > 0 ? KeepGroupOnPage(BoundsOf(places), dx, dy, w, h) : POINT{dx, dy};
     // A run of presses on the same selection is one step: the run's start
@@ -125,11 +131,7 @@ void CZelbrinDoc::ArrangeSelection(Arrange how, const char* name) {
     if (selected.empty())
         return;
     int h = 0, w = 0;
-    if (m_pView)
-        m_pView->GetClientExtent(h, w);
-    std::vector<RECT> places;
-    for (int i : selected)
-        places.push_back(CurPage().At(i).rcPlace);
+    const std::vector<RECT> places = PlacesOf(selected, h, w);
     const std::vector<RECT> arranged = ArrangePlaces(how, places, w, h);
     BeginEdit(name);
     for (std::size_t k = 0; k < selected.size(); ++k) {

@@ -172,6 +172,8 @@ private:
     bool m_bBand = false;
     // The background without the selected items, which are drawn above it.
     void FloatSelection();
+    // How a move of item is limited: to the page, and snapped to the grid.
+    MoveLimits MoveLimitsFor(const PageItem& item);
     // One step of a drag of several items, and of the rubber band.
     void MoveGroup(POINT point);
     void MoveBand(POINT point);

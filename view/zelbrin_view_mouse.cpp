@@ -102,6 +102,19 @@ void CZelbrinView::OnLButtonDown(UINT nFlags, POINT point) {
         StartDrag(mode);
 }
 
+MoveLimits CZelbrinView::MoveLimitsFor(const PageItem& item) {
+    int H = 0, W = 0;
+    GetClientExtent(H, W);
+    // Only pictures snap to the grid, by the switch alone.
+    return MoveLimits{W,
+                      H,
+                      m_grid.bSnapToGrid == 1 && item.nKind == ITEM_PICTURE,
+                      m_gridLines.stepX,
+                      m_gridLines.stepY,
+                      m_gridLines.linesX,
+                      m_gridLines.linesY};
+}
+
 void CZelbrinView::MoveBand(POINT point) {
     CClientDC dc(this);
     // The old band goes (the background holds every item), the new one is drawn.
@@ -119,15 +132,8 @@ void CZelbrinView::MoveGroup(POINT point) {
     GetClientExtent(H, W);
     // The dragged item moves as one item does (snapping to the grid), the
     // others keep their offsets from it, and the group stays on the page.
-    const PageItem primary = doc->GetSelectedItem();
     const RECT& start = m_drag.startPlace;
-    const MoveLimits limits{W,
-                            H,
-                            m_grid.bSnapToGrid == 1 && primary.nKind == ITEM_PICTURE,
-                            m_gridLines.stepX,
-                            m_gridLines.stepY,
-                            m_gridLines.linesX,
-                            m_gridLines.linesY};
+    const MoveLimits limits = MoveLimitsFor(doc->GetSelectedItem());
     const RECT moved = MovePlace(SaturatedDifference(point.x, m_drag.offset.x),
                                  SaturatedDifference(point.y, m_drag.offset.y), m_drag.startSize.cx,
                                  m_drag.startSize.cy, limits);
@@ -212,14 +218,7 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
 
     if (m_drag.mode == DRAG_MOVE) {
         InvalidateRect(&sel.rcPlace, FALSE);
-        // Only pictures snap to the grid, by the switch alone.
-        const MoveLimits limits{W,
-                                H,
-                                m_grid.bSnapToGrid == 1 && sel.nKind == ITEM_PICTURE,
-                                m_gridLines.stepX,
-                                m_gridLines.stepY,
-                                m_gridLines.linesX,
-                                m_gridLines.linesY};
+        const MoveLimits limits = MoveLimitsFor(sel);
         sel.rcPlace = MovePlace(SaturatedDifference(point.x, m_drag.offset.x),
                                 SaturatedDifference(point.y, m_drag.offset.y), w, h, limits);
         EraseGuides();
