@@ -1,12 +1,14 @@
 // An album of several pages: its file, the page commands and their undo,
 // filling pages with pictures, and pixels held only near the page shown.
 #include "cli/command_line.h"
+#include "document/placeholders.h"
 #include "formats/album_format.h"
 #include "support/document_fakes.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,44 @@ TEST_F(AlbumPages, PagesFarFromTheOneShownLetTheirPixelsGoAndGetThemBack) {
     doc.TakeDecodedAhead(true);
     EXPECT_EQ(doc.HeldPixelBytes(), all / 2);
     EXPECT_FALSE(doc.Pages()[3].HasPlaceholders());
+}
+
+} // namespace
+
+namespace {
+
+int PlaceholdersInAlbum(const CZelbrinDoc& doc) {
+    int n = 0;
+    for (const Page& page : doc.Pages())
+        n += static_cast<int>(PlaceholderNames(page).size());
+    return n;
+}
+
+// Missing pictures are found on every page, and a recovery copy holds every page.
+TEST_F(AlbumPages, FindMissingAndRecoveryCoverEveryPage) {
+    std::filesystem::create_directories(dir.File("pics"));
+    MakeJpeg(dir.File("pics/a.jpg"), 400, 300);
+    doc.InsertPictures(std::vector<std::string>(20, dir.File("pics/a.jpg")), true);
+    ASSERT_EQ(Counts(doc), "6 6 6 2");
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("book.alb")));
+    EXPECT_EQ(ParseAlbumText(doc.RecoveryText()).pages.size(), 4u);
+
+    std::filesystem::rename(dir.File("pics"), dir.File("moved"));
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("book.alb").c_str()));
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].rfind("20 pictures", 0), 0u) << boxes.texts()[0];
+    EXPECT_EQ(PlaceholdersInAlbum(doc), 20);
+    const std::size_t steps = doc.History().Size();
+    doc.OnCmdMsg(ID_FIND_MISSING, CN_COMMAND, nullptr);
+    EXPECT_EQ(PlaceholdersInAlbum(doc), 0);
+    EXPECT_EQ(doc.History().Size(), steps + 1);
+    // The pages out of view take the file and wait for their pixels.
+    EXPECT_TRUE(doc.Pages()[3].At(0).bUnloaded);
+    ASSERT_TRUE(doc.GoToPage(3));
+    EXPECT_NE(doc.Pages()[3].At(0).pPixels, nullptr);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(PlaceholdersInAlbum(doc), 20);
 }
 
 } // namespace
