@@ -103,9 +103,6 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
     if (!parsed.extras.orientationProblem.empty())
         std::fprintf(stderr, "%s: the pictures' orientations are ignored: %s\n", path,
                      parsed.extras.orientationProblem.c_str());
-    if (!parsed.extras.pagesProblem.empty())
-        std::fprintf(stderr, "%s: %s; it is kept in the file as it stands\n", path,
-                     parsed.extras.pagesProblem.c_str());
     std::vector<Page> pages = parsed.pages;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         std::vector<int> recorded = parsed.extras.orientations;
@@ -173,6 +170,12 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
     if (!missing.empty())
         // Without a shell (a run without a window) there is no command to offer.
         m_pPrompts->Tell(MissingPicturesMessage(missing, m_pShell != nullptr),
+                         MB_OK | MB_ICONEXCLAMATION);
+    // Pages a damaged block hides are not shown, but kept for the file.
+    if (!parsed.extras.pagesProblem.empty())
+        m_pPrompts->Tell("Only the first " + std::to_string(m_pages.size()) +
+                             " pages of the album can be shown: " + parsed.extras.pagesProblem +
+                             ". The rest is kept in the file as it stands.",
                          MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }

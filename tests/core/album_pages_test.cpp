@@ -223,6 +223,22 @@ int PlaceholdersInAlbum(const CZelbrinDoc& doc) {
 }
 
 // Missing pictures are found on every page, and a recovery copy holds every page.
+// A damaged page block is named when the album opens, and written back.
+TEST_F(AlbumPages, ADamagedPageIsNamedAndKept) {
+    const std::string text = FormatAlbumText(Book({1, 1, 1}));
+    std::string damaged = text;
+    damaged.insert(damaged.find("Page 3\r\n") + 8, "PageLine x\r\n");
+    WriteFileBytes(dir.File("damaged.alb"), damaged);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("damaged.alb").c_str()));
+    ASSERT_EQ(boxes.texts().size(), 2u); // its pictures are missing too
+    EXPECT_NE(boxes.texts()[1].find("first 2 pages"), std::string::npos) << boxes.texts()[1];
+    EXPECT_EQ(Counts(doc), "2 2");
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("damaged.alb")));
+    EXPECT_NE(ReadFileBytes(dir.File("damaged.alb")).find("Page 3\r\nPageLine x\r\n"),
+              std::string::npos);
+}
+
 TEST_F(AlbumPages, FindMissingAndRecoveryCoverEveryPage) {
     std::filesystem::create_directories(dir.File("pics"));
     MakeJpeg(dir.File("pics/a.jpg"), 400, 300);
