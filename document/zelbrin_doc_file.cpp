@@ -33,28 +33,28 @@ std::string PictureFileToOpen(const std::string& albumPath, const PageItem& reco
 }
 
 // The page's pictures, still without pixels (shown as placeholder boxes
-// until they arrive), take the files their records lead to: each picture's
-// file to decode goes into files and the orientation it is to be turned by
-// (the album's record, or the file's own tag) into orientations.
-void FindAlbumPictures(const std::string& albumPath, const std::vector<int>& recorded, Page& page,
-                       std::vector<std::string>& files, std::vector<int>& orientations) {
-    files.assign(page.items.size(), std::string());
-    orientations.assign(page.items.size(), 1);
-    for (std::size_t i = 0; i < page.items.size(); ++i) {
-        PageItem& item = page.items[i];
-        item.nOrientation = 0;
-        if (item.nKind != ITEM_PICTURE)
+// until they arrive), take the files their records lead to and the
+// orientation the album recorded for them (1 when it recorded none); a
+// picture whose file was found waits to be decoded, one whose file was not
+// is named in missing.
+void FindAlbumPictures(const std::string& albumPath, Page& page,
+                       std::vector<std::string>& missing) {
+    for (PageItem& item : page.items) {
+        if (item.nKind != ITEM_PICTURE) {
+            item.nOrientation = 0;
             continue;
-        files[i] = PictureFileToOpen(albumPath, item);
-        if (i < recorded.size())
-            orientations[i] = recorded[i];
+        }
+        const std::string file = PictureFileToOpen(albumPath, item);
+        item.nOrientation = PictureOrientation(item);
         item.szRelPath = FromFilePath(item.recordRelLine);
         // Kept as recorded until its picture arrives: its stored size,
         // place, crop and path lines.
-        item.szPath = files[i].empty()
-                          ? ResolveAgainstAlbum(albumPath, FromFilePath(item.recordFullLine))
-                          : files[i];
-        item.nOrientation = orientations[i];
+        item.szPath =
+            file.empty() ? ResolveAgainstAlbum(albumPath, FromFilePath(item.recordFullLine)) : file;
+        if (file.empty())
+            missing.push_back(item.szPath);
+        else
+            item.bUnloaded = true;
     }
 }
 
@@ -104,30 +104,8 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
         std::fprintf(stderr, "%s: the pictures' orientations are ignored: %s\n", path,
                      parsed.extras.orientationProblem.c_str());
     std::vector<Page> pages = parsed.pages;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        std::vector<int> recorded = parsed.extras.orientations;
-        if (p > 0) {
-            // A further page's orientations stand in its records.
-            recorded.clear();
-            for (const PageItem& item : pages[p].items)
-                if (item.nOrientation != 0)
-                    recorded.push_back(item.nOrientation);
-            if (recorded.size() != pages[p].items.size())
-                recorded.clear();
-        }
-        std::vector<std::string> files;
-        std::vector<int> orientations;
-        FindAlbumPictures(path, recorded, pages[p], files, orientations);
-        // Every picture whose file was found waits to be decoded until its
-        // page is near the one shown.
-        for (std::size_t i = 0; i < files.size(); ++i)
-            if (pages[p].items[i].nKind == ITEM_PICTURE) {
-                if (files[i].empty())
-                    missing.push_back(pages[p].items[i].szPath);
-                else
-                    pages[p].items[i].bUnloaded = true;
-            }
-    }
+    for (Page& page : pages)
+        FindAlbumPictures(path, page, missing);
     // Every page takes the layout template loaded now.
     const SlotsState slots = CurPage().templateSlots;
     DeleteAllItems();

@@ -223,6 +223,22 @@ int PlaceholdersInAlbum(const CZelbrinDoc& doc) {
 }
 
 // Missing pictures are found on every page, and a recovery copy holds every page.
+// Every page's pictures keep the orientations the album recorded, texts
+// among them or not.
+TEST_F(AlbumPages, FurtherPagesKeepTheirPicturesOrientations) {
+    std::vector<Page> pages = Book({0, 1});
+    for (Page& page : pages) {
+        PageItem& picture = page.items.back();
+        picture.recordRelLine = picture.recordFullLine = "land.jpg";
+    }
+    WriteFileBytes(dir.File("turned.alb"), FormatAlbumText(pages));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("turned.alb").c_str()));
+    doc.TakeDecodedAhead(true);
+    EXPECT_EQ(doc.Pages()[0].At(0).nOrientation, 6);
+    EXPECT_EQ(doc.Pages()[1].At(1).nOrientation, 6);
+    EXPECT_EQ(doc.Pages()[1].At(1).nSrcWidth, 150); // 200 x 150 turned upright
+}
+
 // A damaged page block is named when the album opens, and written back.
 TEST_F(AlbumPages, ADamagedPageIsNamedAndKept) {
     const std::string text = FormatAlbumText(Book({1, 1, 1}));
