@@ -295,6 +295,9 @@ private:
     // A page command: BeginPagesEdit, the pages change, EndPagesEdit makes
     // it one step named name (none when nothing changed).
     void BeginPagesEdit();
+    // page, with an identity of its own, goes after the current one and is
+    // shown: one step named name.
+    void InsertPageAfterCurrent(Page page, const char* name);
     void EndPagesEdit(const char* name);
     // Page nIndex becomes the current one, its pictures (and its
     // neighbours') decoded; the view shows it with its top item selected.

@@ -48,22 +48,26 @@ void CZelbrinDoc::EndPagesEdit(const char* name) {
     m_bAlbumModified = m_history.IsModified() ? 1 : 0;
 }
 
-void CZelbrinDoc::AddPage() {
+void CZelbrinDoc::InsertPageAfterCurrent(Page page, const char* name) {
     if (m_nEditDepth > 0)
         return;
     BeginPagesEdit();
-    Page page;
     page.nPageId = NewPageId();
+    m_pages.insert(m_pages.begin() + static_cast<long>(m_nPage) + 1, std::move(page));
+    ++m_nPage;
+    m_selection.clear();
+    EndPagesEdit(name);
+    ShowPage(m_nPage);
+}
+
+void CZelbrinDoc::AddPage() {
+    Page page;
     page.templateSlots = CurPage().templateSlots;
     for (TemplateSlot& slot : page.templateSlots.list)
         slot.bUsed = 0;
     page.fWidthInches = CurPage().fWidthInches;
     page.fHeightInches = CurPage().fHeightInches;
-    m_pages.insert(m_pages.begin() + static_cast<long>(m_nPage) + 1, std::move(page));
-    ++m_nPage;
-    m_selection.clear();
-    EndPagesEdit("New Page");
-    ShowPage(m_nPage);
+    InsertPageAfterCurrent(std::move(page), "New Page");
 }
 
 void CZelbrinDoc::OnNewPage() {
@@ -71,19 +75,11 @@ void CZelbrinDoc::OnNewPage() {
 }
 
 void CZelbrinDoc::OnDuplicatePage() {
-    if (m_nEditDepth > 0)
-        return;
-    BeginPagesEdit();
     Page copy = CurPage();
-    copy.nPageId = NewPageId();
     // The copy's items are items of their own.
     for (PageItem& item : copy.items)
         item.nId = m_nNextId++;
-    m_pages.insert(m_pages.begin() + static_cast<long>(m_nPage) + 1, std::move(copy));
-    ++m_nPage;
-    m_selection.clear();
-    EndPagesEdit("Duplicate Page");
-    ShowPage(m_nPage);
+    InsertPageAfterCurrent(std::move(copy), "Duplicate Page");
 }
 
 void CZelbrinDoc::OnDeletePage() {

@@ -43,10 +43,12 @@ void CZelbrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
 bool CZelbrinView::ConfirmBlankPlaces(const char* what, bool bEveryPage) {
     const CZelbrinDoc* doc = GetDocument();
     std::vector<std::string> names;
-    if (doc)
-        for (const Page& page : bEveryPage ? doc->Pages() : std::vector<Page>{doc->GetPage()})
-            for (const std::string& name : PlaceholderNames(page))
-                names.push_back(name);
+    const std::size_t first =
+        doc && !bEveryPage ? static_cast<std::size_t>(doc->GetPageIndex()) : 0;
+    const std::size_t end = !doc ? 0 : bEveryPage ? doc->Pages().size() : first + 1;
+    for (std::size_t p = first; p < end; ++p)
+        for (const std::string& name : PlaceholderNames(doc->Pages()[p]))
+            names.push_back(name);
     return names.empty() ||
            AfxMessageBox(BlankPlacesQuestion(names, what), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
