@@ -11,13 +11,19 @@
 #include "res/resource.h"
 #include "view/zelbrin_view.h"
 
+#include "platform/qt/gdi.h"
+
 #include <QAction>
 #include <QDockWidget>
 #include <QEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const UINT kIndicators[] = {ID_SEPARATOR,      ID_INDICATOR_PAGE, ID_INDICATOR_PPI,
-                            ID_INDICATOR_CAPS, ID_INDICATOR_NUM,  ID_INDICATOR_SCRL};
+                            ID_INDICATOR_ZOOM, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                            ID_INDICATOR_SCRL};
 }
 
 CMainFrame::CMainFrame() {
@@ -32,8 +38,6 @@ CMainFrame::~CMainFrame() {
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
-    // No sizing border and no maximise box: the frame fits the page.
-    cs.style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
     return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -100,6 +104,7 @@ void CMainFrame::OnClose() {
     }
     if (m_pDoc && !m_pDoc->PromptSaveChanges())
         return;
+    RememberWindow();
     CFrameWnd::OnClose();
 }
 
@@ -135,4 +140,40 @@ void CMainFrame::changeEvent(QEvent* e) {
 
 bool CMainFrame::IsDocumentModified() const {
     return m_pDoc && m_pDoc->IsAlbumModified();
+}
+
+void CMainFrame::RememberWindow() {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    app->WriteProfileInt("Window", "Width", normal.width());
+    app->WriteProfileInt("Window", "Height", normal.height());
+    app->WriteProfileInt("Window", "Maximized", isMaximized() ? 1 : 0);
+    if (m_pPageView)
+        app->WriteProfileInt("Window", "Zoom",
+                             static_cast<int>(std::lround(m_pPageView->Zoom() * 100)));
+}
+
+bool CMainFrame::RestoreWindow() {
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return false;
+    const int w = static_cast<int>(app->GetProfileInt("Window", "Width", 0));
+    const int h = static_cast<int>(app->GetProfileInt("Window", "Height", 0));
+    if (w <= 0 || h <= 0 || w > 100000 || h > 100000)
+        return false;
+    // Never larger than the screen is now.
+    const QSize screen = ScreenMetrics();
+    resize(std::min(w, screen.width()), std::min(h, screen.height()));
+    if (app->GetProfileInt("Window", "Maximized", 0) == 1)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void CMainFrame::RestoreZoom() {
+    CWinApp* app = AfxGetApp();
+    const int zoom = app ? static_cast<int>(app->GetProfileInt("Window", "Zoom", 0)) : 0;
+    if (m_pPageView && zoom > 0 && zoom <= 100000)
+        m_pPageView->SetZoom(zoom / 100.0);
 }

@@ -27,6 +27,12 @@ public:
     // The page view and its document, once the template has made them.
     void SetPage(CZelbrinView* pView, CZelbrinDoc* pDoc);
     CZelbrinView* GetActiveView() const { return m_pPageView; }
+    // The window's size, whether it was maximised, and the zoom, as the
+    // last frame closed left them (section "Window"); Restore... is false
+    // when none were kept and the frame keeps its size.
+    void RememberWindow();
+    bool RestoreWindow();
+    void RestoreZoom();
 
     // The frame around the view's client area.
     void FitToClient(int w, int h) override;

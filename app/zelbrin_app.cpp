@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "app/document_shell_qt.h"
 #include "app/main_frame.h"
+#include "view/page_window.h"
 #include "app/program_resources.h"
 #include "dialogs/about_dialog.h"
 #include "document/album_paths.h"
@@ -55,7 +56,7 @@ BOOL CZelbrinApp::InitInstance() {
             auto* frame = new CMainFrame;
             auto* view = new CZelbrinView(frame);
             view->AttachDocument(static_cast<CZelbrinDoc*>(doc));
-            frame->SetViewWidget(view);
+            frame->SetViewWidget(MakePageWindow(view, frame));
             frame->SetPage(view, static_cast<CZelbrinDoc*>(doc));
             return frame;
         });
@@ -80,6 +81,7 @@ BOOL CZelbrinApp::InitInstance() {
     // The frame is shown once, laid out for the page, before the album is read,
     // so that a message about its pictures stands over the page.
     view->OnInitialUpdate();
+    const bool restored = frame->RestoreWindow();
     // A template and pictures named on the command line, once the page has its size.
     if (!cl.templatePath.empty() && !doc->LoadTemplateFile(cl.templatePath.c_str()))
         return FALSE;
@@ -89,6 +91,8 @@ BOOL CZelbrinApp::InitInstance() {
     }
     frame->DragAcceptFiles(TRUE);
     frame->show();
+    if (restored)
+        frame->RestoreZoom();
     if (!cl.album.empty() && !doc->OpenAlbumByPath(cl.album.c_str(), false))
         return FALSE;
     // A page left unsaved by an editor that stopped is offered back.

@@ -234,9 +234,13 @@ float PrintingScale(int nPrinterDpi, int nPixelsPerInch) {
     return static_cast<float>(nPrinterDpi) / static_cast<float>(nPixelsPerInch);
 }
 
-void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
+void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale, POINT origin) {
     pDC->SetMapMode(MM_TEXT);
-    const Rect64 dest = ScaleRect64(item.rcPlace, fScale);
+    Rect64 dest = ScaleRect64(item.rcPlace, fScale);
+    dest.left += origin.x;
+    dest.right += origin.x;
+    dest.top += origin.y;
+    dest.bottom += origin.y;
     if (item.nKind == ITEM_TEXT) {
         DrawTextItem(item, pDC, dest);
         return;
@@ -261,7 +265,10 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
             DrawUnloaded(item, pDC, dest);
         return;
     }
-    if (!item.pPixels || (m_bSmooth && DrawFromCopy(item, pDC, dest)))
+    // Only a window zoomed (or on a dense screen) past the pictures' own
+    // pixels takes their full-size ones.
+    if (!item.pPixels || (fScale > 1.0f && DrawEnlarged(item, pDC, dest)) ||
+        (m_bSmooth && DrawFromCopy(item, pDC, dest)))
         return;
     if (m_bFullSizeWhenEnlarged &&
         (dest.right - dest.left >
@@ -281,6 +288,55 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale) {
     }
     Note(DrawPicture(pDC, m_bSmooth, item.pPixels.get(), item.nSrcWidth, item.nSrcHeight, dest,
                      item.rcSource));
+}
+
+long long CPageDrawing::HeldFullSizeBytes() const {
+    long long bytes = 0;
+    for (const FullSize& f : m_full)
+        bytes += 3LL * f.width * f.height;
+    return bytes;
+}
+
+bool CPageDrawing::DrawEnlarged(const PageItem& item, CDC* pDC, const Rect64& dest) {
+    if (m_fullBudget <= 0 || pDC->IsPrinting() || !pDC->Surface())
+        return false;
+    const long long cropW = static_cast<long long>(item.rcSource.right) - item.rcSource.left;
+    const long long cropH = static_cast<long long>(item.rcSource.bottom) - item.rcSource.top;
+    if (dest.right - dest.left <= cropW && dest.bottom - dest.top <= cropH)
+        return false;
+    const std::string path = PrintSourcePath(item, m_albumPath);
+    if (path.empty())
+        return false;
+    const int orientation = PictureOrientation(item);
+    auto it = std::find_if(m_full.begin(), m_full.end(), [&](const FullSize& f) {
+        return f.path == path && f.orientation == orientation;
+    });
+    if (it == m_full.end()) {
+        DecodedPicture full = ReadPicture(path, 1, orientation);
+        const long long bytes = 3LL * full.width * full.height;
+        if (!full.ok || bytes > m_fullBudget) {
+            std::free(full.pixels);
+            return false;
+        }
+        // The least recently drawn go until the new one fits.
+        while (!m_full.empty() && HeldFullSizeBytes() + bytes > m_fullBudget)
+            m_full.erase(std::min_element(
+                m_full.begin(), m_full.end(),
+                [](const FullSize& a, const FullSize& b) { return a.used < b.used; }));
+        m_full.push_back(
+            FullSize{path, orientation, AdoptPixels(full.pixels), full.width, full.height, 0});
+        it = std::prev(m_full.end());
+    }
+    it->used = ++m_fullClock;
+    PageItem enlarged = item;
+    enlarged.pPixels = it->pixels;
+    enlarged.nSrcWidth = it->width;
+    enlarged.nSrcHeight = it->height;
+    enlarged.rcSource = FullSizeSource(item.rcSource, it->width, it->height);
+    if (!(m_bSmooth && DrawFromCopy(enlarged, pDC, dest)))
+        Note(DrawPicture(pDC, m_bSmooth, it->pixels.get(), it->width, it->height, dest,
+                         enlarged.rcSource));
+    return true;
 }
 
 void CPageDrawing::DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest) {

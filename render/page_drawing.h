@@ -49,10 +49,17 @@ public:
     // and copied from there when drawn again (see CTextImages).
     void SetTextImages(bool bOn) { m_bTextImages = bOn; }
 
-    // Draws one item with its place scaled. On a printer DC a picture is decoded
-    // again at full size from szRelPath (against the album's folder), else
-    // szPath; one that cannot be prints from its half-size pixels and is noted.
-    void DrawPageItem(PageItem item, CDC* pDC, float fScale);
+    // Draws one item with its place scaled, then moved by origin. On a printer
+    // DC a picture is decoded again at full size from szRelPath (against the
+    // album's folder), else szPath; one that cannot be prints from its
+    // half-size pixels and is noted.
+    void DrawPageItem(PageItem item, CDC* pDC, float fScale, POINT origin = {0, 0});
+    // A window's picture drawn at a scale above 1 and larger than its
+    // half-size crop is drawn from
+    // its full-size pixels, decoded when first needed and kept while all kept
+    // ones hold at most bytes (0, the default: never).
+    void SetFullSizeBudget(long long bytes) { m_fullBudget = bytes; }
+    long long HeldFullSizeBytes() const;
     // Every picture, then every text item, in the page's order; stops early
     // when the DC's job has been cancelled.
     void DrawPage(const Page& page, CDC* pDC, float fScale);
@@ -85,6 +92,9 @@ private:
     // A picture whose page holds no pixels for it, decoded from its file at
     // the smallest scale that still gives every pixel drawn.
     void DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest);
+    // A picture on screen from its kept full-size pixels; false when it is
+    // not drawn larger than its crop or they cannot be had.
+    bool DrawEnlarged(const PageItem& item, CDC* pDC, const Rect64& dest);
     // A text item in its box, from its kept image where there is one to be had.
     void DrawTextItem(const PageItem& item, CDC* pDC, const Rect64& dest);
 
@@ -102,6 +112,16 @@ private:
     std::vector<std::string> m_printPaths; // the files it decodes, in order
     std::size_t m_nextPrint = 0;
     int m_nPrinting = 0; // BeginPrinting calls not yet ended
+    struct FullSize {
+        std::string path;
+        int orientation = 1;
+        PixelsRef pixels;
+        int width = 0, height = 0;
+        unsigned long long used = 0;
+    };
+    std::vector<FullSize> m_full;
+    long long m_fullBudget = 0;
+    unsigned long long m_fullClock = 0;
 };
 
 // The "SmoothPictures" setting (section "Settings"): on unless set to 0.

@@ -43,6 +43,11 @@ constexpr AccelDef kAccelerators[] = {
     {ALT, VK_BACK, ID_EDIT_UNDO},
     {CTRL, 'Y', ID_EDIT_REDO},
     {CTRL | FSHIFT, 'Z', ID_EDIT_REDO},
+    {CTRL, VK_ADD, ID_ZOOM_IN},
+    {CTRL, VK_OEM_PLUS, ID_ZOOM_IN},
+    {CTRL, VK_OEM_MINUS, ID_ZOOM_OUT},
+    {CTRL, '1', ID_ACTUAL_SIZE},
+    {CTRL, '0', ID_FIT_PAGE},
     {FVIRTKEY, VK_F6, ID_NEXT_PANE},
     {SHIFT, VK_F6, ID_PREV_PANE},
 };
@@ -82,6 +87,12 @@ std::string AccelKeyText(const AccelDef& accel) {
         return text + "PgDown";
     case VK_DELETE:
         return text + "Del";
+    case VK_ADD:
+        return text + "+";
+    case VK_OEM_PLUS:
+        return text + "=";
+    case VK_OEM_MINUS:
+        return text + "-";
     default:
         break;
     }

@@ -23,6 +23,9 @@ constexpr unsigned short VK_DOWN = 0x28;
 constexpr unsigned short VK_INSERT = 0x2D;
 constexpr unsigned short VK_DELETE = 0x2E;
 constexpr unsigned short VK_F6 = 0x75;
+constexpr unsigned short VK_ADD = 0x6B;       // "+"
+constexpr unsigned short VK_OEM_PLUS = 0xBB;  // "="
+constexpr unsigned short VK_OEM_MINUS = 0xBD; // "-"
 
 struct AccelDef {
     unsigned char fVirt;

@@ -91,14 +91,22 @@ constexpr MenuItemDef kPage[] = {
     {ID_GO_TO_PAGE, "&Go to Page..."},
 };
 
+constexpr MenuItemDef kView[] = {
+    {ID_ZOOM_IN, "Zoom &In\tCtrl++"},
+    {ID_ZOOM_OUT, "Zoom &Out\tCtrl+-"},
+    {ID_ACTUAL_SIZE, "&Actual Size\tCtrl+1"},
+    {ID_FIT_PAGE, "&Fit Page\tCtrl+0"},
+};
+
 constexpr MenuItemDef kHelp[] = {
     {ID_HELP_FINDER, "&Help Topics..."},
     {ID_APP_ABOUT, "&About Zelbrin..."},
 };
 
 constexpr PopupMenuDef kMenu[] = {
-    {"&File", kFile},       {"&Edit", kEdit}, {"&Text", kText},         {"&Page", kPage},
-    {"&Arrange", kArrange}, {"&Grid", kGrid}, {"Te&mplate", kTemplate}, {"&Help", kHelp},
+    {"&File", kFile}, {"&Edit", kEdit},         {"&View", kView},
+    {"&Text", kText}, {"&Page", kPage},         {"&Arrange", kArrange},
+    {"&Grid", kGrid}, {"Te&mplate", kTemplate}, {"&Help", kHelp},
 };
 
 } // namespace

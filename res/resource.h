@@ -58,11 +58,18 @@ constexpr unsigned ID_STEP_RIGHT = 32848;
 constexpr unsigned ID_STEP_UP = 32849;
 constexpr unsigned ID_STEP_DOWN = 32850;
 constexpr unsigned ID_SMART_GUIDES = 32851;
+// The View menu: zoom.
+constexpr unsigned ID_ZOOM_IN = 32852;
+constexpr unsigned ID_ZOOM_OUT = 32853;
+constexpr unsigned ID_ACTUAL_SIZE = 32854;
+constexpr unsigned ID_FIT_PAGE = 32855;
 
 // The status-bar pane of the selected picture's print resolution.
 constexpr unsigned ID_INDICATOR_PPI = 59150;
 // The status-bar pane "Page 3 of 12".
 constexpr unsigned ID_INDICATOR_PAGE = 59151;
+// The status-bar pane of the zoom, "100%".
+constexpr unsigned ID_INDICATOR_ZOOM = 59152;
 
 // The application icon, resource 128.
 constexpr int IDI_ZELBRIN = 128;

@@ -58,6 +58,10 @@ constexpr StringEntry kStrings[] = {
     {ID_SELECT_NONE, "Select nothing\nSelect None"},
     {ID_EDIT_CUT, "Remove the selected items and put them on the clipboard\nCut"},
     {ID_SMART_GUIDES, "Line moved items up with the others and the page\nSmart Guides"},
+    {ID_ZOOM_IN, "Show the page larger\nZoom In"},
+    {ID_ZOOM_OUT, "Show the page smaller\nZoom Out"},
+    {ID_ACTUAL_SIZE, "Show the page at its own size\nActual Size"},
+    {ID_FIT_PAGE, "Show the whole page in the window\nFit Page"},
     {AFX_IDS_APP_TITLE, "Zelbrin"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew document"},
@@ -83,6 +87,7 @@ constexpr StringEntry kStrings[] = {
     {ID_INDICATOR_SCRL, "SCRL"},
     {ID_INDICATOR_PPI, "9999 ppi"},
     {ID_INDICATOR_PAGE, "Page 9999 of 9999"},
+    {ID_INDICATOR_ZOOM, "800%"},
     {AFX_IDS_UNTITLED, "Untitled"},
 };
 

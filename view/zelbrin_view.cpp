@@ -14,11 +14,15 @@ CZelbrinView::CZelbrinView(QWidget* parent)
       m_pOffscreenBitmap(std::make_unique<CBitmap>()) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
+    // The page is drawn in the screen's own pixels.
+    SetDevicePixelClient(true);
     static const bool cursorsLoaded = (RegisterViewCursors(), true);
     (void)cursorsLoaded;
     // Smooth pictures stay scaled for repaints and moves: three screens' worth.
     const QSize screen = ScreenMetrics();
     m_drawing.SetScreenCopyBudget(3LL * screen.width() * screen.height());
+    // Pictures zoomed past their half-size pixels: up to 256 MiB of full-size ones.
+    m_drawing.SetFullSizeBudget(256LL << 20);
     m_drawing.SetTextImages(true);
     // The page's inches come from the application printer's printable area.
     CPrinterDC printer(&AfxGetAppPrinter());
@@ -66,6 +70,15 @@ ON_COMMAND(ID_EDIT_CUT, OnEditCut)
 ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCopy)
 ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
 ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+ON_COMMAND(ID_ZOOM_IN, OnZoomIn)
+ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, OnUpdateZoomIn)
+ON_COMMAND(ID_ZOOM_OUT, OnZoomOut)
+ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, OnUpdateZoomOut)
+ON_COMMAND(ID_ACTUAL_SIZE, OnActualSize)
+ON_UPDATE_COMMAND_UI(ID_ACTUAL_SIZE, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_FIT_PAGE, OnFitPage)
+ON_UPDATE_COMMAND_UI(ID_FIT_PAGE, OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_ZOOM, OnUpdateZoomPane)
 END_MESSAGE_MAP()
 
 void CZelbrinView::OnUpdateAlwaysEnabled(CCmdUI*) {}

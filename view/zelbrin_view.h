@@ -16,6 +16,7 @@
 class CBitmap;
 class CDC;
 class CZelbrinDoc;
+class QScrollBar;
 
 class CZelbrinView : public CView, public CAlbumView {
     Q_OBJECT
@@ -44,6 +45,31 @@ public:
     void SetGrid(const GridSettings& grid);
     // The gridlines the settings give on this page.
     const GridGeometry& GridLines() const { return m_gridLines; }
+
+    // Zoom and scrolling (zelbrin_view_zoom.cpp). The zoom is screen pixels
+    // per page pixel, from 25 % to 800 %; items, the album and every output
+    // stay in page pixels. The client area is in device pixels: a page pixel
+    // is DeviceScale() of them, and page (0, 0) lies at PageOrigin().
+    double Zoom() const { return m_zoom; }
+    // Zooms to z (held within the steps' range), keeping the page point under
+    // the client point anchor where it is (the client area's centre without one).
+    void SetZoom(double z);
+    void ZoomAbout(double z, POINT anchor);
+    // The zoom at which the whole page fits w x h screen pixels.
+    double FitZoom(int w, int h) const;
+    float DeviceScale() const;
+    POINT PageOrigin() const;
+    // A page rectangle or point in client pixels, and a client point on the page.
+    RECT ClientRectOf(const RECT& rcPage) const;
+    POINT ClientPointOf(POINT page) const;
+    POINT PagePointOf(POINT client) const;
+    // The zoomed page in client pixels, and the client area's top-left in it
+    // while the page is larger than the window.
+    QSize ContentSize() const;
+    QPoint ScrollPosition() const { return m_scroll; }
+    void ScrollTo(QPoint position);
+    // Scroll bars that follow the page and move it; the view owns neither.
+    void AttachScrollBars(QScrollBar* pHorz, QScrollBar* pVert);
 
     // The document's view (CAlbumView).
     void RedrawPage() override;
@@ -99,6 +125,15 @@ private:
     void OnLButtonDblClk(UINT nFlags, POINT point) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
     void OnCaptureChanged(CWnd* pWnd) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    // The mouse handlers in page pixels; screen is the point in screen pixels
+    // from the page's corner, where the handles' and edges' reach is measured.
+    void PressAt(UINT nFlags, POINT point, POINT screen);
+    void DragTo(POINT point);
+    void ReleaseAt(POINT point);
+    POINT ScreenPointOf(POINT client) const;
+    RECT ScreenRectOf(const RECT& rcPage) const;
     // Printing: each page a sheet at the printer's resolution, pictures at
     // full size; the Print dialog's range chooses some pages.
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
@@ -133,6 +168,31 @@ private:
     void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
     void OnSnapToTemplate();
     void OnUpdateSnapToTemplate(CCmdUI* pCmdUI);
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnActualSize();
+    void OnFitPage();
+    void OnUpdateZoomIn(CCmdUI* pCmdUI);
+    void OnUpdateZoomOut(CCmdUI* pCmdUI);
+    void OnUpdateZoomPane(CCmdUI* pCmdUI);
+    // The page drawn again after the zoom, the scroll position or the
+    // client size changed; the scroll bars follow.
+    void PageMoved();
+    void UpdateScrollBars();
+    // Draws an item on screen: at the device scale, from the page's origin.
+    void DrawOnScreen(const PageItem& item, CDC* pDC);
+    // Draws the paper, the gridlines and every item but the skipped ones
+    // into the background.
+    void RenderBackground(const std::vector<int>& skipped);
+    // Selection frames, three screen pixels thick.
+    SIZE FrameSize() const;
+    double m_zoom = 1.0;
+    QPoint m_scroll;
+    QScrollBar* m_pHorz = nullptr;
+    QScrollBar* m_pVert = nullptr;
+    bool m_bSettingBars = false;
+    bool m_bInDraw = false;
+    int m_wheelZoom = 0; // wheel turns short of a notch
 
     std::unique_ptr<CDC> m_pOffscreenDC;
     std::unique_ptr<CBitmap> m_pOffscreenBitmap;

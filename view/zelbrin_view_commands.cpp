@@ -37,7 +37,7 @@ void CZelbrinView::OnTextColor() {
     doc->SetSelectedTextColor(dlg.GetColor());
     {
         CClientDC dc(this);
-        DrawPageItem(doc->GetSelectedItem(), &dc, 1.0f);
+        DrawOnScreen(doc->GetSelectedItem(), &dc);
     }
     DrawSelectionFrame();
 }

@@ -8,6 +8,7 @@
 #include "platform/win/afxmsgbox.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 int s_fixedPixelsPerInch = 0;
@@ -46,9 +47,21 @@ void CZelbrinView::OnInitialUpdate() {
 
 void CZelbrinView::FitFrameToPage(bool centre, int screenWidth) {
     const SIZE client = PageExtentOf(m_metrics);
-    const int w = client.cx, h = client.cy;
+    int w = client.cx, h = client.cy;
     if (CFrameHost* host = AfxGetFrameHost()) {
         const RECT before = host->GetFrameRect();
+        // A page larger than the screen leaves (less the frame's bars) is
+        // shown whole, smaller.
+        const QSize screen = ScreenMetrics();
+        const int roomW = screen.width(), roomH = screen.height() - 130;
+        if ((w > roomW || h > roomH) && roomW > 0 && roomH > 0) {
+            m_zoom = FitZoom(roomW, roomH);
+            const QSize shown = ContentSize() / ClientPixelRatio();
+            w = std::min(shown.width(), roomW);
+            h = std::min(shown.height(), roomH);
+        } else {
+            m_zoom = 1.0;
+        }
         host->FitToClient(w, h);
         const RECT after = host->GetFrameRect();
         if (centre)
@@ -56,7 +69,7 @@ void CZelbrinView::FitFrameToPage(bool centre, int screenWidth) {
         else
             host->MoveFrameTo(before.left, before.top);
     } else {
-        resize(w, h);
+        resize(static_cast<int>(std::ceil(w * m_zoom)), static_cast<int>(std::ceil(h * m_zoom)));
     }
 }
 
@@ -69,10 +82,10 @@ void CZelbrinView::UpdatePageLayout() {
 }
 
 void CZelbrinView::GetClientExtent(int& nHeight, int& nWidth) {
-    RECT rc;
-    GetClientRect(&rc);
-    nHeight = rc.bottom - rc.top;
-    nWidth = rc.right - rc.left;
+    // The page, in page pixels, whatever the window shows of it.
+    const SIZE page = PageExtentOf(m_metrics);
+    nHeight = page.cy;
+    nWidth = page.cx;
 }
 
 void CZelbrinView::UpdateGridGeometry() {
@@ -83,7 +96,9 @@ void CZelbrinView::UpdateGridGeometry() {
 }
 
 QSize CZelbrinView::BackgroundSize() const {
-    return QSize(std::max(kMinBackground, width()), std::max(kMinBackground, height()));
+    const QSize client = ClientSize();
+    return QSize(std::max(kMinBackground, client.width()),
+                 std::max(kMinBackground, client.height()));
 }
 
 bool CZelbrinView::EnsureBackground(CDC* pCompatible) {

@@ -24,12 +24,24 @@ bool IsSizing(DragMode mode) {
 } // namespace
 
 void CZelbrinView::OnLButtonDown(UINT nFlags, POINT point) {
+    PressAt(nFlags, PagePointOf(point), ScreenPointOf(point));
+}
+
+void CZelbrinView::OnMouseMove(UINT, POINT point) {
+    DragTo(PagePointOf(point));
+}
+
+void CZelbrinView::OnLButtonUp(UINT, POINT point) {
+    ReleaseAt(PagePointOf(point));
+}
+
+void CZelbrinView::PressAt(UINT nFlags, POINT point, POINT screen) {
     CZelbrinDoc* doc = GetDocument();
     if (!doc)
         return;
     // A drag whose release never arrived ends where it stood.
     if (m_drag.mode != DRAG_NONE || m_bBand)
-        OnLButtonUp(0, m_drag.last);
+        ReleaseAt(m_drag.last);
 
     const int under = doc->GetPage().ItemUnder(point);
     // Shift+click and Ctrl+click add an item to the selection or take it out.
@@ -43,10 +55,11 @@ void CZelbrinView::OnLButtonDown(UINT nFlags, POINT point) {
     const std::vector<int> selected = doc->SelectedIndices();
     // The one selected item's handles and edges first, then the item under
     // the pointer.
+    // Their reach is in screen pixels, whatever the zoom.
     int hit = selected.size() == 1 ? selected.front() : -1;
-    DragMode mode = hit >= 0 ? PressedHandle(doc->GetPage().At(hit).rcPlace, point) : DRAG_NONE;
-    const CropEdge edge =
-        mode == DRAG_NONE && hit >= 0 ? EdgeAt(doc->GetPage().At(hit).rcPlace, point) : EDGE_NONE;
+    const RECT onScreen = hit >= 0 ? ScreenRectOf(doc->GetPage().At(hit).rcPlace) : RECT{};
+    DragMode mode = hit >= 0 ? PressedHandle(onScreen, screen) : DRAG_NONE;
+    const CropEdge edge = mode == DRAG_NONE && hit >= 0 ? EdgeAt(onScreen, screen) : EDGE_NONE;
     if (edge != EDGE_NONE) {
         mode = DRAG_CROP;
     } else if (mode == DRAG_NONE) {
@@ -118,12 +131,14 @@ MoveLimits CZelbrinView::MoveLimitsFor(const PageItem& item) {
 void CZelbrinView::MoveBand(POINT point) {
     CClientDC dc(this);
     // The old band goes (the background holds every item), the new one is drawn.
-    const RECT old{m_band.left - 3, m_band.top - 3, m_band.right + 3, m_band.bottom + 3};
+    const RECT was = ClientRectOf(m_band);
+    const RECT old{was.left - 3, was.top - 3, was.right + 3, was.bottom + 3};
     InvalidateRect(&old, FALSE);
     UpdateWindow();
     m_band = RECT{std::min(m_bandStart.x, point.x), std::min(m_bandStart.y, point.y),
                   std::max(m_bandStart.x, point.x), std::max(m_bandStart.y, point.y)};
-    dc.DrawDragRect(&m_band, SIZE{1, 1}, nullptr, SIZE{1, 1});
+    const RECT band = ClientRectOf(m_band);
+    dc.DrawDragRect(&band, SIZE{1, 1}, nullptr, SIZE{1, 1});
 }
 
 void CZelbrinView::MoveGroup(POINT point) {
@@ -156,7 +171,8 @@ void CZelbrinView::MoveGroup(POINT point) {
         if (i < 0)
             continue;
         PageItem item = doc->GetPage().At(i);
-        InvalidateRect(&item.rcPlace, FALSE);
+        const RECT was = ClientRectOf(item.rcPlace);
+        InvalidateRect(&was, FALSE);
         item.rcPlace =
             RECT{place.left + d.x, place.top + d.y, place.right + d.x, place.bottom + d.y};
         items.push_back(item);
@@ -165,13 +181,14 @@ void CZelbrinView::MoveGroup(POINT point) {
     UpdateWindow();
     CClientDC dc(this);
     for (const PageItem& item : items) {
-        DrawPageItem(item, &dc, 1.0f);
+        DrawOnScreen(item, &dc);
         if (item.nKind == ITEM_PICTURE)
             DrawTextItems(&dc, item.rcPlace);
     }
     for (const PageItem& item : items) {
-        dc.DrawDragRect(&item.rcPlace, SIZE{3, 3}, nullptr, SIZE{3, 3});
-        ValidateRect(&item.rcPlace);
+        const RECT box = ClientRectOf(item.rcPlace);
+        dc.DrawDragRect(&box, FrameSize(), nullptr, FrameSize());
+        ValidateRect(&box);
     }
     DrawGuides(&dc);
 }
@@ -185,7 +202,7 @@ void CZelbrinView::StartDrag(DragMode mode) {
     SetCapture();
 }
 
-void CZelbrinView::OnMouseMove(UINT, POINT point) {
+void CZelbrinView::DragTo(POINT point) {
     const POINT raw = point;
     int H = 0, W = 0;
     GetClientExtent(H, W);
@@ -216,8 +233,9 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
     const int w = SaturatedDifference(sel.rcPlace.right, sel.rcPlace.left);
     const int h = SaturatedDifference(sel.rcPlace.bottom, sel.rcPlace.top);
 
+    const RECT was = ClientRectOf(sel.rcPlace);
     if (m_drag.mode == DRAG_MOVE) {
-        InvalidateRect(&sel.rcPlace, FALSE);
+        InvalidateRect(&was, FALSE);
         const MoveLimits limits = MoveLimitsFor(sel);
         sel.rcPlace = MovePlace(SaturatedDifference(point.x, m_drag.offset.x),
                                 SaturatedDifference(point.y, m_drag.offset.y), w, h, limits);
@@ -233,7 +251,7 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
             sel.rcPlace = sized;
     } else if (m_drag.mode == DRAG_CROP) {
         // The frame of the previous step goes before the item changes.
-        InvalidateRect(&sel.rcPlace, FALSE);
+        InvalidateRect(&was, FALSE);
         DrawSelectionFrame();
         CropAtEdge(m_drag.edge, CropStart{m_drag.startPlace, m_drag.startCrop}, picture,
                    sel.nSrcWidth, sel.nSrcHeight, point, &sel.rcPlace, &sel.rcSource);
@@ -245,7 +263,7 @@ void CZelbrinView::OnMouseMove(UINT, POINT point) {
     DrawGuides(&dc);
 }
 
-void CZelbrinView::OnLButtonUp(UINT, POINT point) {
+void CZelbrinView::ReleaseAt(POINT point) {
     CZelbrinDoc* doc = GetDocument();
     if (m_bBand) {
         // The items wholly inside the band become the selection.
@@ -318,14 +336,14 @@ void CZelbrinView::OnLButtonUp(UINT, POINT point) {
 void CZelbrinView::OnCaptureChanged(CWnd*) {
     // The capture taken away mid-drag: the drag ends as a release where it stood.
     if (m_drag.mode != DRAG_NONE)
-        OnLButtonUp(0, m_drag.last);
+        ReleaseAt(m_drag.last);
 }
 
 void CZelbrinView::OnLButtonDblClk(UINT, POINT point) {
     CZelbrinDoc* doc = GetDocument();
     if (!doc)
         return;
-    const int index = doc->GetPage().ItemUnder(point);
+    const int index = doc->GetPage().ItemUnder(PagePointOf(point));
     if (index >= 0 && doc->EditTextItem(index))
         RedrawPage();
 }
@@ -340,12 +358,13 @@ int CZelbrinView::UpdateCursor() {
     const CZelbrinDoc* doc = GetDocument();
     if (!doc || doc->GetSelectedIndex() < 0)
         return 0;
-    const RECT& rc = doc->GetPage().At(doc->GetSelectedIndex()).rcPlace;
-    // Handles and edges only while one item is selected.
+    // Handles and edges only while one item is selected, reached in screen pixels.
+    const RECT rc = ScreenRectOf(doc->GetPage().At(doc->GetSelectedIndex()).rcPlace);
     const bool one = doc->Selection().size() == 1;
-    POINT p;
-    GetCursorPos(&p);
-    ScreenToClient(&p);
+    POINT client;
+    GetCursorPos(&client);
+    ScreenToClient(&client);
+    const POINT p = ScreenPointOf(client);
 
     // The corners in their own order: where two handle zones overlap the
     // pointer may show one diagonal while a press takes the other.
@@ -363,7 +382,7 @@ int CZelbrinView::UpdateCursor() {
         cursor = IDC_MOVE_CROP;
     else if (mode == DRAG_MOVE)
         cursor = IDC_HAND_GRAB;
-    else if (doc->GetPage().ItemUnder(p) >= 0)
+    else if (doc->GetPage().ItemUnder(PagePointOf(client)) >= 0)
         cursor = IDC_HAND_POINT;
 
     if (cursor) {

@@ -21,10 +21,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-constexpr DWORD kPrintingStyles = WS_THICKFRAME | WS_MAXIMIZEBOX;
-}
-
 BOOL CZelbrinView::OnPreparePrinting(CPrintInfo* pInfo) {
     if (!pInfo->m_bPreview && (!ConfirmBlankPlaces("printed", true) || !ConfirmPrintResolution()))
         return FALSE;
@@ -92,13 +88,9 @@ void CZelbrinView::OnBeginPrinting(CDC* pDC, CPrintInfo*) {
     m_jobMetrics = m_metrics;
     m_drawing.TakeReducedPictures();
     LoadPrinterMetrics(pDC);
-    if (CFrameHost* host = AfxGetFrameHost())
-        host->ModifyFrameStyle(0, kPrintingStyles, SWP_FRAMECHANGED);
 }
 
 void CZelbrinView::OnEndPrinting(CDC*, CPrintInfo* pInfo) {
-    if (CFrameHost* host = AfxGetFrameHost())
-        host->ModifyFrameStyle(kPrintingStyles, 0, 0);
     const std::vector<std::string> reduced = m_drawing.TakeReducedPictures();
     if (pInfo && (pInfo->m_bFailed || pInfo->m_bCancelled)) {
         // A job that did not print leaves the page as it was, and says

@@ -15,65 +15,79 @@
 
 #include <vector>
 
-namespace {
-
-constexpr SIZE kFrameSize{3, 3};
-
-} // namespace
-
 void CZelbrinView::OnDraw(CDC* pDC) {
+    if (!pDC->IsPrinting()) {
+        // The window: the background drawn whole, then copied.
+        RenderBackground({});
+        const QSize bg = BackgroundSize();
+        CBitmap* old = m_pOffscreenDC->SelectObject(m_pOffscreenBitmap.get());
+        pDC->BitBlt(0, 0, bg.width(), bg.height(), m_pOffscreenDC.get(), 0, 0, SRCCOPY);
+        m_pOffscreenDC->SelectObject(old);
+        return;
+    }
+    CZelbrinDoc* doc = GetDocument();
+    const QSize bg = BackgroundSize();
+    pDC->PatBlt(0, 0, bg.width(), bg.height(), WHITENESS);
+    // The page from the printer at hand, in the resolution held before.
+    const int horz = pDC->GetDeviceCaps(HORZRES);
+    const int vert = pDC->GetDeviceCaps(VERTRES);
+    if (m_metrics.nPrinterDpi > 0) {
+        m_metrics.fWidthInches =
+            static_cast<float>(horz) / static_cast<float>(m_metrics.nPrinterDpi);
+        m_metrics.fHeightInches =
+            static_cast<float>(vert) / static_cast<float>(m_metrics.nPrinterDpi);
+    }
+    m_metrics.nPrinterDpi = pDC->GetDeviceCaps(LOGPIXELSX);
+    const float scale = PrintingScale(m_metrics.nPrinterDpi, m_metrics.nPixelsPerInch);
+    if (!doc)
+        return;
+    // A printer's full-size pictures are decoded ahead, in parallel.
+    const bool other = m_nPrintPage >= 0 && m_nPrintPage < static_cast<int>(doc->Pages().size()) &&
+                       m_nPrintPage != doc->GetPageIndex();
+    const Page& page =
+        other ? doc->Pages()[static_cast<std::size_t>(m_nPrintPage)] : doc->GetPage();
+    m_drawing.SetAlbumPath(doc->GetAlbumPath());
+    m_drawing.BeginPrinting(page);
+    for (int i : page.DrawingOrder()) {
+        if (!pDC->QueryAbort())
+            break;
+        DrawPageItem(page.At(i), pDC, scale);
+    }
+    m_drawing.EndPrinting();
+}
+
+void CZelbrinView::RenderBackground(const std::vector<int>& skipped) {
     CZelbrinDoc* doc = GetDocument();
     const QSize bg = BackgroundSize();
     CBitmap* old = m_pOffscreenDC->SelectObject(m_pOffscreenBitmap.get());
-    m_pOffscreenDC->PatBlt(0, 0, bg.width(), bg.height(), WHITENESS);
-    pDC->PatBlt(0, 0, bg.width(), bg.height(), WHITENESS);
-
-    float scale = 1.0f;
-    if (pDC->IsPrinting()) {
-        // The page from the printer at hand, in the resolution held before.
-        const int horz = pDC->GetDeviceCaps(HORZRES);
-        const int vert = pDC->GetDeviceCaps(VERTRES);
-        if (m_metrics.nPrinterDpi > 0) {
-            m_metrics.fWidthInches =
-                static_cast<float>(horz) / static_cast<float>(m_metrics.nPrinterDpi);
-            m_metrics.fHeightInches =
-                static_cast<float>(vert) / static_cast<float>(m_metrics.nPrinterDpi);
-        }
-        m_metrics.nPrinterDpi = pDC->GetDeviceCaps(LOGPIXELSX);
-        scale = PrintingScale(m_metrics.nPrinterDpi, m_metrics.nPixelsPerInch);
-    } else {
-        DrawGridlines(m_pOffscreenDC.get());
-        DrawGridlines(pDC);
-    }
-
+    // A quiet grey around the paper.
+    const RECT all{0, 0, bg.width(), bg.height()};
+    m_pOffscreenDC->FillSolidRect(&all, RGB(128, 128, 128));
+    const SIZE extent = PageExtentOf(m_metrics);
+    const RECT paper = ClientRectOf(RECT{0, 0, extent.cx, extent.cy});
+    m_pOffscreenDC->PatBlt(paper.left, paper.top, paper.right - paper.left,
+                           paper.bottom - paper.top, WHITENESS);
+    DrawGridlines(m_pOffscreenDC.get());
     m_drawnItems.clear();
     if (doc) {
-        // A printer's full-size pictures are decoded ahead, in parallel.
-        const bool printing = pDC->IsPrinting();
-        const bool other = printing && m_nPrintPage >= 0 &&
-                           m_nPrintPage < static_cast<int>(doc->Pages().size()) &&
-                           m_nPrintPage != doc->GetPageIndex();
-        const Page& page =
-            other ? doc->Pages()[static_cast<std::size_t>(m_nPrintPage)] : doc->GetPage();
-        if (printing) {
-            m_drawing.SetAlbumPath(doc->GetAlbumPath());
-            m_drawing.BeginPrinting(page);
+        CWaitCursor wait;
+        // Only the part of the page in the window is drawn.
+        m_pOffscreenDC->IntersectClipRect(0, 0, bg.width(), bg.height());
+        for (int i : doc->GetPage().DrawingOrder()) {
+            if (std::find(skipped.begin(), skipped.end(), i) != skipped.end())
+                continue;
+            DrawOnScreen(doc->GetPage().At(i), m_pOffscreenDC.get());
+            m_drawnItems.insert(doc->GetPage().At(i).nId);
         }
-        for (int i : page.DrawingOrder()) {
-            if (!pDC->QueryAbort())
-                break;
-            const PageItem item = page.At(i);
-            // The window's background shows the current page only.
-            if (!other)
-                DrawPageItem(item, m_pOffscreenDC.get(), scale);
-            DrawPageItem(item, pDC, scale);
-            if (!other)
-                m_drawnItems.insert(item.nId);
-        }
-        if (printing)
-            m_drawing.EndPrinting();
+        m_pOffscreenDC->SelectClipRgn(nullptr);
     }
     m_pOffscreenDC->SelectObject(old);
+}
+
+void CZelbrinView::DrawOnScreen(const PageItem& item, CDC* pDC) {
+    m_drawing.DrawPageItem(item, pDC, DeviceScale(), PageOrigin());
+    for (const std::string& failure : m_drawing.TakeFailures())
+        AfxMessageBox(failure, MB_OK);
 }
 
 bool CZelbrinView::IsItemDrawn(int nIndex) const {
@@ -90,13 +104,16 @@ void CZelbrinView::DrawGridlines(CDC* pDC) {
     CPen* old = pDC->SelectObject(&pen);
     int h = 0, w = 0;
     GetClientExtent(h, w);
+    const RECT page = ClientRectOf(RECT{0, 0, w, h});
     for (int i = 0; i <= m_gridLines.linesY; ++i) {
-        pDC->MoveTo(0, i * m_gridLines.stepY);
-        pDC->LineTo(w, i * m_gridLines.stepY);
+        const LONG y = ClientPointOf(POINT{0, i * m_gridLines.stepY}).y;
+        pDC->MoveTo(page.left, y);
+        pDC->LineTo(page.right, y);
     }
     for (int i = 0; i <= m_gridLines.linesX; ++i) {
-        pDC->MoveTo(i * m_gridLines.stepX, 0);
-        pDC->LineTo(i * m_gridLines.stepX, h);
+        const LONG x = ClientPointOf(POINT{i * m_gridLines.stepX, 0}).x;
+        pDC->MoveTo(x, page.top);
+        pDC->LineTo(x, page.bottom);
     }
     pDC->SelectObject(old);
     pen.DeleteObject();
@@ -123,8 +140,8 @@ void CZelbrinView::DrawSelectionFrame() {
         return;
     CClientDC dc(this);
     for (int i : doc->SelectedIndices()) {
-        const RECT rc = doc->GetPage().At(i).rcPlace;
-        dc.DrawDragRect(&rc, kFrameSize, nullptr, kFrameSize);
+        const RECT rc = ClientRectOf(doc->GetPage().At(i).rcPlace);
+        dc.DrawDragRect(&rc, FrameSize(), nullptr, FrameSize());
     }
 }
 
@@ -158,21 +175,7 @@ void CZelbrinView::FloatSelection() {
         return;
     }
     CClientDC dc(this);
-    const QSize bg = BackgroundSize();
-    CBitmap* old = m_pOffscreenDC->SelectObject(m_pOffscreenBitmap.get());
-    m_pOffscreenDC->PatBlt(0, 0, bg.width(), bg.height(), WHITENESS);
-    DrawGridlines(m_pOffscreenDC.get());
-    {
-        CWaitCursor wait;
-        m_drawnItems.clear();
-        for (int i : doc->GetPage().DrawingOrder()) {
-            if (std::find(selected.begin(), selected.end(), i) == selected.end()) {
-                DrawPageItem(doc->GetPage().At(i), m_pOffscreenDC.get(), 1.0f);
-                m_drawnItems.insert(doc->GetPage().At(i).nId);
-            }
-        }
-    }
-    m_pOffscreenDC->SelectObject(old);
+    RenderBackground(selected);
     // Each item's box gets the background first: a transparent text, or a
     // picture that does not cover its box, would otherwise lie over whatever
     // the window showed there, an old selection frame included.
@@ -181,13 +184,13 @@ void CZelbrinView::FloatSelection() {
     for (int i : doc->GetPage().DrawingOrder())
         if (std::find(selected.begin(), selected.end(), i) != selected.end()) {
             const PageItem& item = doc->GetPage().At(i);
-            DrawPageItem(item, &dc, 1.0f);
+            DrawOnScreen(item, &dc);
             if (item.nKind == ITEM_PICTURE)
                 DrawTextItems(&dc, item.rcPlace);
         }
     for (int i : selected) {
-        const RECT rc = doc->GetPage().At(i).rcPlace;
-        dc.DrawDragRect(&rc, kFrameSize, nullptr, kFrameSize);
+        const RECT rc = ClientRectOf(doc->GetPage().At(i).rcPlace);
+        dc.DrawDragRect(&rc, FrameSize(), nullptr, FrameSize());
         ValidateRect(&rc);
     }
     UpdateWindow();
@@ -197,14 +200,15 @@ void CZelbrinView::RepaintFloatingItem(PageItem item, CDC* pDC) {
     // The new box gets the background, then the item, then the texts above a
     // picture inside the box only (outside it the background holds them
     // already), then the frame; the paint handler copies the rest.
-    InvalidateRect(&item.rcPlace, FALSE);
+    const RECT box = ClientRectOf(item.rcPlace);
+    InvalidateRect(&box, FALSE);
     UpdateWindow();
     Invalidate(FALSE);
-    DrawPageItem(item, pDC, 1.0f);
+    DrawOnScreen(item, pDC);
     if (item.nKind == ITEM_PICTURE)
         DrawTextItems(pDC, item.rcPlace);
-    pDC->DrawDragRect(&item.rcPlace, kFrameSize, nullptr, kFrameSize);
-    ValidateRect(&item.rcPlace);
+    pDC->DrawDragRect(&box, FrameSize(), nullptr, FrameSize());
+    ValidateRect(&box);
     UpdateWindow();
 }
 
@@ -217,11 +221,12 @@ void CZelbrinView::DrawTextItems(CDC* pDC, const RECT& rcClip) {
         return rc.left < rcClip.right && rcClip.left < rc.right && rc.top < rcClip.bottom &&
                rcClip.top < rc.bottom;
     };
-    pDC->IntersectClipRect(rcClip.left, rcClip.top, rcClip.right, rcClip.bottom);
+    const RECT clip = ClientRectOf(rcClip);
+    pDC->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
     for (int i = 0; i < doc->GetPage().Count(); ++i) {
         const PageItem& item = doc->GetPage().At(i);
         if (item.nKind == ITEM_TEXT && meets(item.rcPlace))
-            DrawPageItem(item, pDC, 1.0f);
+            DrawOnScreen(item, pDC);
     }
     pDC->SelectClipRgn(nullptr);
 }

@@ -174,15 +174,17 @@ RECT CZelbrinView::PullToGuides(const RECT& place) {
 void CZelbrinView::DrawGuides(CDC* pDC) {
     int H = 0, W = 0;
     GetClientExtent(H, W);
+    const RECT page = ClientRectOf(RECT{0, 0, W, H});
+    const POINT at = ClientPointOf(m_guides);
     CPen pen(PS_SOLID, 1, RGB(230, 0, 160));
     CPen* old = pDC->SelectObject(&pen);
     if (m_guides.x >= 0) {
-        pDC->MoveTo(m_guides.x, 0);
-        pDC->LineTo(m_guides.x, H);
+        pDC->MoveTo(at.x, page.top);
+        pDC->LineTo(at.x, page.bottom);
     }
     if (m_guides.y >= 0) {
-        pDC->MoveTo(0, m_guides.y);
-        pDC->LineTo(W, m_guides.y);
+        pDC->MoveTo(page.left, at.y);
+        pDC->LineTo(page.right, at.y);
     }
     pDC->SelectObject(old);
     pen.DeleteObject();
@@ -191,12 +193,14 @@ void CZelbrinView::DrawGuides(CDC* pDC) {
 void CZelbrinView::EraseGuides() {
     int H = 0, W = 0;
     GetClientExtent(H, W);
+    const RECT page = ClientRectOf(RECT{0, 0, W, H});
+    const POINT at = ClientPointOf(m_guides);
     if (m_guides.x >= 0) {
-        const RECT line{m_guides.x - 1, 0, m_guides.x + 2, H};
+        const RECT line{at.x - 1, page.top, at.x + 2, page.bottom};
         InvalidateRect(&line, FALSE);
     }
     if (m_guides.y >= 0) {
-        const RECT line{0, m_guides.y - 1, W, m_guides.y + 2};
+        const RECT line{page.left, at.y - 1, page.right, at.y + 2};
         InvalidateRect(&line, FALSE);
     }
     m_guides = POINT{-1, -1};

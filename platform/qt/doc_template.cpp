@@ -2,6 +2,7 @@
 #include "platform/win/app_resources.h"
 
 #include "platform/qt/frame_wnd.h"
+#include "platform/qt/view.h"
 #include "platform/win/document.h"
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, DocumentFactory makeDocument,
@@ -46,7 +47,12 @@ bool CSingleDocTemplate::CreateDocumentAndFrame() {
 void CSingleDocTemplate::ConnectRoute() {
     // The view first when it answers commands, then document, frame, application.
     std::vector<CCmdTarget*> route;
-    if (auto* view = dynamic_cast<CCmdTarget*>(m_pFrame->GetViewWidget()))
+    // The view may stand inside a window of its own (with its scroll bars).
+    QWidget* shown = m_pFrame->GetViewWidget();
+    CCmdTarget* view = dynamic_cast<CCmdTarget*>(shown);
+    if (!view && shown)
+        view = shown->findChild<CView*>();
+    if (view)
         route.push_back(view);
     route.push_back(m_pDocument.get());
     route.push_back(m_pFrame);

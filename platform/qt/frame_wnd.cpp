@@ -243,15 +243,15 @@ void CFrameWnd::SetViewWidget(QWidget* view) {
 void CFrameWnd::SetClientSize(int cx, int cy) {
     if (!m_pView)
         SetViewWidget(new QWidget(this));
-    if (m_bFixedSize) {
-        m_pView->setFixedSize(cx, cy);
-    } else {
-        m_pView->resize(cx, cy);
-        m_pView->setMinimumSize(0, 0);
-    }
+    m_pView->setFixedSize(cx, cy);
     if (layout())
         layout()->activate();
     adjustSize();
+    if (!m_bFixedSize) {
+        // A resizable frame takes the size once; the client follows the frame after.
+        m_pView->setMinimumSize(0, 0);
+        m_pView->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void CFrameWnd::OnUpdateFrameTitle(const std::string& docTitle) {

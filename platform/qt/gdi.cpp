@@ -342,6 +342,14 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) {
     return TRUE;
 }
 
+void CDC::FillSolidRect(const RECT* lpRect, COLORREF clr) {
+    if (!m_bValid || !lpRect)
+        return;
+    const QRect r = NormalRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
+                               lpRect->bottom - lpRect->top);
+    PaintWith([&](QPainter& p) { p.fillRect(r, QColor(ToQRgb(clr))); });
+}
+
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                  DWORD dwRop) {
     if (!m_bValid)

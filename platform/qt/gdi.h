@@ -140,6 +140,8 @@ public:
     int GetClipBox(RECT* rc) const;
 
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
+    // Fills rc with one colour, within the clip.
+    void FillSolidRect(const RECT* lpRect, COLORREF clr);
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
                 DWORD dwRop);
     BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,

@@ -15,6 +15,7 @@
 namespace {
 
 CWnd* g_capture = nullptr;
+qreal g_ratio = 0;
 
 UINT MouseFlags(const QMouseEvent* e) {
     UINT flags = 0;
@@ -30,11 +31,6 @@ UINT MouseFlags(const QMouseEvent* e) {
     if (e->modifiers() & Qt::ControlModifier)
         flags |= MK_CONTROL;
     return flags;
-}
-
-POINT ClientPoint(const QMouseEvent* e) {
-    const QPointF p = e->position();
-    return POINT{static_cast<LONG>(std::floor(p.x())), static_cast<LONG>(std::floor(p.y()))};
 }
 
 void NotePointer(const QMouseEvent* e) {
@@ -56,13 +52,42 @@ CWnd::~CWnd() {
         DropCapture();
 }
 
+void CWnd::SetDevicePixelClient(bool bOn) {
+    m_bDevicePixels = bOn;
+    Invalidate(TRUE);
+}
+
+void CWnd::OverrideDevicePixelRatio(qreal ratio) {
+    g_ratio = ratio > 0 ? ratio : 0;
+}
+
+qreal CWnd::ClientPixelRatio() const {
+    if (!m_bDevicePixels)
+        return 1.0;
+    return g_ratio > 0 ? g_ratio : devicePixelRatioF();
+}
+
+QSize CWnd::ClientSize() const {
+    const qreal d = ClientPixelRatio();
+    if (d == 1.0)
+        return size();
+    return QSize(static_cast<int>(std::ceil(width() * d - 1e-6)),
+                 static_cast<int>(std::ceil(height() * d - 1e-6)));
+}
+
+POINT CWnd::ClientPointOf(const QMouseEvent* e) const {
+    const QPointF p = e->position() * ClientPixelRatio();
+    return POINT{static_cast<LONG>(std::floor(p.x())), static_cast<LONG>(std::floor(p.y()))};
+}
+
 void CWnd::GetClientRect(RECT* rc) const {
-    *rc = RECT{0, 0, width(), height()};
+    const QSize s = ClientSize();
+    *rc = RECT{0, 0, s.width(), s.height()};
 }
 
 QImage& CWnd::Surface() {
     // The surface follows the window's size, also before the window is shown.
-    QSize s = size().expandedTo(QSize(1, 1));
+    QSize s = ClientSize().expandedTo(QSize(1, 1));
     if (s != m_surface.size()) {
         QImage next(s, QImage::Format_RGB32);
         next.fill(Qt::white);
@@ -75,7 +100,7 @@ QImage& CWnd::Surface() {
 }
 
 void CWnd::Invalidate(BOOL bErase) {
-    m_update = QRegion(rect());
+    m_update = QRegion(QRect(QPoint(0, 0), ClientSize()));
     m_bErase = m_bErase || bErase;
     SchedulePaint();
 }
@@ -101,7 +126,7 @@ void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase) {
         Invalidate(bErase);
         return;
     }
-    m_update += AreaOf(*lpRect).intersected(rect());
+    m_update += AreaOf(*lpRect).intersected(QRect(QPoint(0, 0), ClientSize()));
     m_bErase = m_bErase || bErase;
     SchedulePaint();
 }
@@ -203,12 +228,14 @@ bool CWnd::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CWnd::ScreenToClient(POINT* pt) const {
-    const QPoint p = mapFromGlobal(QPoint(pt->x, pt->y));
-    *pt = POINT{p.x(), p.y()};
+    const QPointF p = QPointF(mapFromGlobal(QPoint(pt->x, pt->y))) * ClientPixelRatio();
+    *pt = POINT{static_cast<LONG>(std::floor(p.x())), static_cast<LONG>(std::floor(p.y()))};
 }
 
 void CWnd::ClientToScreen(POINT* pt) const {
-    const QPoint p = mapToGlobal(QPoint(pt->x, pt->y));
+    const qreal d = ClientPixelRatio();
+    const QPoint p = mapToGlobal(
+        QPoint(static_cast<int>(std::floor(pt->x / d)), static_cast<int>(std::floor(pt->y / d))));
     *pt = POINT{p.x(), p.y()};
 }
 
@@ -232,7 +259,7 @@ void CWnd::mousePressEvent(QMouseEvent* event) {
     const bool captured = m_bCapture;
     if (!captured)
         OnSetCursor(this, HTCLIENT, WM_LBUTTONDOWN);
-    OnLButtonDown(MouseFlags(event), ClientPoint(event));
+    OnLButtonDown(MouseFlags(event), ClientPointOf(event));
     if (m_bCapture != captured)
         OnSetCursor(this, HTCLIENT, WM_LBUTTONDOWN);
 }
@@ -243,7 +270,7 @@ void CWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const bool captured = m_bCapture;
-    OnLButtonUp(MouseFlags(event), ClientPoint(event));
+    OnLButtonUp(MouseFlags(event), ClientPointOf(event));
     if (captured && !m_bCapture)
         OnSetCursor(this, HTCLIENT, WM_LBUTTONUP);
 }
@@ -253,7 +280,7 @@ void CWnd::mouseMoveEvent(QMouseEvent* event) {
     AfxSetCursorWindow(this);
     if (!m_bCapture)
         OnSetCursor(this, HTCLIENT, WM_MOUSEMOVE);
-    OnMouseMove(MouseFlags(event), ClientPoint(event));
+    OnMouseMove(MouseFlags(event), ClientPointOf(event));
 }
 
 void CWnd::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -261,20 +288,29 @@ void CWnd::mouseDoubleClickEvent(QMouseEvent* event) {
     NotePointer(event);
     AfxSetCursorWindow(this);
     if (event->button() == Qt::LeftButton)
-        OnLButtonDblClk(MouseFlags(event), ClientPoint(event));
+        OnLButtonDblClk(MouseFlags(event), ClientPointOf(event));
 }
 
 void CWnd::paintEvent(QPaintEvent* event) {
     Surface();
     QPainter p(this);
-    for (const QRect& r : event->region())
-        p.drawImage(r, m_surface, r);
+    const qreal d = ClientPixelRatio();
+    if (d == 1.0) {
+        for (const QRect& r : event->region())
+            p.drawImage(r, m_surface, r);
+        return;
+    }
+    // One surface pixel for each of the screen's: the whole surface, clipped.
+    p.setClipRegion(event->region());
+    p.drawImage(QRectF(0, 0, m_surface.width() / d, m_surface.height() / d), m_surface,
+                QRectF(m_surface.rect()));
 }
 
 void CWnd::resizeEvent(QResizeEvent*) {
     Surface();
     Invalidate(TRUE);
-    OnSize(0, width(), height());
+    const QSize s = ClientSize();
+    OnSize(0, s.width(), s.height());
 }
 
 void CWnd::showEvent(QShowEvent*) {

@@ -64,6 +64,17 @@ public:
     // The capture has gone; pWnd is the window that took it, or null.
     virtual void OnCaptureChanged(CWnd* pWnd);
 
+    // Client coordinates in device pixels instead of the window system's
+    // logical ones: the surface then holds one pixel for each of the screen's,
+    // and points, rectangles and the client size are in those pixels.
+    void SetDevicePixelClient(bool bOn);
+    // Device pixels per logical pixel in client coordinates (1 unless set above).
+    qreal ClientPixelRatio() const;
+    // Fixes the screen's device pixel ratio for such windows (tests,
+    // reproducible runs); 0 takes the screen's again.
+    static void OverrideDevicePixelRatio(qreal ratio);
+    QSize ClientSize() const;
+
     // The retained pixels of the client area.
     QImage& Surface();
     const QRegion& UpdateRegion() const { return m_update; }
@@ -95,4 +106,6 @@ private:
     bool m_bErase = false;
     bool m_bPaintScheduled = false;
     bool m_bCapture = false;
+    bool m_bDevicePixels = false;
+    POINT ClientPointOf(const QMouseEvent* e) const;
 };

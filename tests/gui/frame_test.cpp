@@ -134,11 +134,11 @@ protected:
     TestFrame frame;
 };
 
-TEST_F(FrameTest, MenuBarHasTheEightMenusAndLabelsWithKeys) {
+TEST_F(FrameTest, MenuBarHasTheNineMenusAndLabelsWithKeys) {
     QStringList titles;
     for (QAction* a : frame.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Text", "&Page", "&Arrange", "&Grid",
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Text", "&Page", "&Arrange", "&Grid",
                                    "Te&mplate", "&Help"}));
     QStringList file;
     for (QAction* a : frame.GetMenu(0)->actions())
@@ -229,8 +229,8 @@ TEST_F(FrameTest, MenuItemsAreRefreshedWhenTheirMenuOpens) {
 }
 
 TEST_F(FrameTest, MenuShowsTheCheckMarkOfItsUpdateRule) {
-    QMenu* grid = frame.GetMenu(5);
-    QAction* show = MenuItem(5, "Show Gridlines");
+    QMenu* grid = frame.GetMenu(6);
+    QAction* show = MenuItem(6, "Show Gridlines");
     ASSERT_NE(show, nullptr);
     grid->popup(frame.mapToGlobal(QPoint(10, 10)));
     EXPECT_FALSE(show->isChecked());
@@ -348,39 +348,37 @@ TEST_F(FrameTest, ToolBarWithoutFlyByShowsNoPrompts) {
 }
 
 TEST_F(FrameTest, LockIndicatorsShowWhileTheLockIsOn) {
-    // The message, the page, the print resolution, then the three locks.
-    ASSERT_EQ(frame.m_wndStatusBar.GetCount(), 6);
+    // The message, the page, the print resolution, the zoom, then the three locks.
+    ASSERT_EQ(frame.m_wndStatusBar.GetCount(), 7);
     EXPECT_EQ(frame.m_wndStatusBar.GetItemID(1), ID_INDICATOR_PAGE);
     EXPECT_EQ(frame.m_wndStatusBar.GetItemID(2), ID_INDICATOR_PPI);
+    EXPECT_EQ(frame.m_wndStatusBar.GetItemID(3), ID_INDICATOR_ZOOM);
     bool caps = true;
     CStatusBar::SetLockStateFunc([&caps](UINT nID) {
         return (nID == ID_INDICATOR_CAPS && caps) || nID == ID_INDICATOR_SCRL;
     });
     QTest::qWait(300);
-    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(3), "CAP");
-    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(4), "");
-    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(5), "SCRL");
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(4), "CAP");
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(5), "");
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(6), "SCRL");
     caps = false;
     QTest::qWait(300);
-    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(3), "");
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(4), "");
 }
 
-TEST_F(FrameTest, FrameIsFixedSizeWithMinimiseButNoMaximise) {
+TEST_F(FrameTest, FrameCanBeResizedAndMaximised) {
     Qt::WindowFlags flags = frame.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
-    EXPECT_EQ(frame.GetViewWidget()->size(), QSize(400, 300));
-    QSize before = frame.size();
-    frame.resize(before.width() + 100, before.height() + 100);
+    frame.SetClientSize(700, 350);
     QTest::qWait(10);
-    EXPECT_EQ(frame.size(), before);
-
-    frame.SetClientSize(500, 350);
-    QTest::qWait(10);
-    EXPECT_EQ(frame.GetViewWidget()->size(), QSize(500, 350));
+    EXPECT_EQ(frame.GetViewWidget()->size(), QSize(700, 350));
     EXPECT_GE(frame.height(), 350 + frame.menuBar()->height() + frame.statusBar()->height());
+    // The client follows the frame.
+    frame.resize(frame.width() + 100, frame.height() + 50);
+    QTest::qWait(10);
+    EXPECT_EQ(frame.GetViewWidget()->size(), QSize(800, 400));
 }
 
 TEST_F(FrameTest, ToolBarDocksOnEverySideAndFloats) {
@@ -391,9 +389,6 @@ TEST_F(FrameTest, ToolBarDocksOnEverySideAndFloats) {
     EXPECT_TRUE(bar.isMovable());
     frame.addToolBar(Qt::LeftToolBarArea, &bar);
     EXPECT_EQ(frame.toolBarArea(&bar), Qt::LeftToolBarArea);
-    // Docked at the side the fixed frame grows sideways to keep the client size.
-    QTest::qWait(10);
-    EXPECT_EQ(frame.GetViewWidget()->size(), QSize(400, 300));
 }
 
 TEST_F(FrameTest, DroppedFilesArriveInOrder) {
@@ -455,7 +450,7 @@ TEST_F(FrameTest, ExitSendsTheCloseRequest) {
 
 TEST_F(FrameTest, HelpTopicsShowsTheHelpPage) {
     EXPECT_EQ(frame.GetHelpWindow(), nullptr);
-    QAction* topics = MenuItem(7, "Help Topics...");
+    QAction* topics = MenuItem(8, "Help Topics...");
     ASSERT_NE(topics, nullptr);
     topics->trigger();
     ASSERT_NE(frame.GetHelpWindow(), nullptr);

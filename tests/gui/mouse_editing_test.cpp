@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,6 +31,57 @@ namespace {
 constexpr RECT kP{100, 100, 300, 250}; // the selected 400 x 300 picture
 constexpr RECT kWhole{0, 0, 400, 300};
 constexpr POINT kNone{-1, -1};
+
+struct DragCase {
+    const char* name;
+    RECT pPlace, pSource;
+    int snap;
+    POINT first; // a click before the drag, or kNone
+    POINT press, via, to;
+    int mode, edge;
+    const char* selected;
+    RECT place, source;
+} const kDragCases[] = {
+    // clang-format off
+        {"handle reach 10", kP, kWhole, 0, kNone, {310, 260}, {400, 200}, {350, 400}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "P", {100, 100, 350, 287}, kWhole},
+        {"handle reach 11 is paper", kP, kWhole, 0, kNone, {311, 261}, kNone, {350, 400}, DRAG_NONE, EDGE_NONE, "", {}, {}},
+        {"edge reach 7 crops", kP, kWhole, 0, kNone, {93, 175}, {120, 175}, {150, 175}, DRAG_CROP, EDGE_LEFT, "P", {150, 100, 300, 250}, {100, 0, 400, 300}},
+        {"edge reach 8 is paper", kP, kWhole, 0, kNone, {92, 175}, kNone, {150, 175}, DRAG_NONE, EDGE_NONE, "", {}, {}},
+        {"corner wins over edge", kP, kWhole, 0, kNone, {95, 245}, kNone, {60, 300}, DRAG_SIZE_BOTTOMLEFT, EDGE_NONE, "P", {60, 100, 300, 279}, kWhole},
+        {"top-right corner", kP, kWhole, 0, kNone, {300, 100}, kNone, {340, 20}, DRAG_SIZE_TOPRIGHT, EDGE_NONE, "P", {100, 70, 340, 250}, kWhole},
+        {"top-left corner", kP, kWhole, 0, kNone, {100, 100}, kNone, {20, 80}, DRAG_SIZE_TOPLEFT, EDGE_NONE, "P", {73, 80, 300, 250}, kWhole},
+        {"crop left to 50", kP, kWhole, 0, kNone, {100, 175}, kNone, {50, 175}, DRAG_CROP, EDGE_LEFT, "P", kP, kWhole},
+        {"crop left to 299", kP, kWhole, 0, kNone, {100, 175}, kNone, {299, 175}, DRAG_CROP, EDGE_LEFT, "P", {295, 100, 300, 250}, {390, 0, 400, 300}},
+        {"crop top to 130", kP, kWhole, 0, kNone, {200, 100}, kNone, {200, 130}, DRAG_CROP, EDGE_TOP, "P", {100, 130, 300, 250}, {0, 0, 400, 240}},
+        {"crop bottom to 200", kP, kWhole, 0, kNone, {200, 250}, kNone, {200, 200}, DRAG_CROP, EDGE_BOTTOM, "P", {100, 100, 300, 200}, {0, 100, 400, 300}},
+        {"right edge stops 5 from the source left", {150, 100, 300, 250}, {100, 0, 400, 300}, 0, kNone, {300, 175}, kNone, {152, 175}, DRAG_CROP, EDGE_RIGHT, "P", {150, 100, 155, 250}, {100, 0, 110, 300}},
+        {"sized by its height", {10, 10, 210, 110}, kWhole, 0, kNone, {210, 110}, kNone, {250, 200}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "P", {10, 10, 250, 130}, kWhole},
+        {"sized by its width", {10, 10, 210, 110}, kWhole, 0, kNone, {210, 110}, kNone, {450, 110}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "P", {10, 10, 210, 110}, kWhole},
+        {"grid snap (89, 31)", kP, kWhole, 1, kNone, {200, 175}, {300, 300}, {189, 106}, DRAG_MOVE, EDGE_NONE, "P", {60, 60, 260, 210}, kWhole},
+        {"grid snap top 30", kP, kWhole, 1, kNone, {200, 175}, kNone, {189, 105}, DRAG_MOVE, EDGE_NONE, "P", {60, 0, 260, 150}, kWhole},
+        {"no grid snap", kP, kWhole, 0, kNone, {200, 175}, kNone, {189, 106}, DRAG_MOVE, EDGE_NONE, "P", {89, 31, 289, 181}, kWhole},
+        {"beyond the window: clamped", kP, kWhole, 0, kNone, {200, 175}, {600, 100}, {700, 900}, DRAG_MOVE, EDGE_NONE, "P", {280, 480, 480, 630}, kWhole},
+        {"another picture, 480 wide", kP, kWhole, 0, kNone, {370, 350}, kNone, {450, 350}, DRAG_MOVE, EDGE_NONE, "Q", {380, 300, 480, 400}, {0, 0, 100, 80}},
+        {"a text never snaps", kP, kWhole, 1, kNone, {120, 530}, kNone, {209, 561}, DRAG_MOVE, EDGE_NONE, "T", {109, 531, 309, 591}, {0, 0, 100, 25}},
+        {"a text over the picture wins", kP, kWhole, 0, kNone, {180, 220}, kNone, {190, 220}, DRAG_MOVE, EDGE_NONE, "U", {120, 200, 260, 240}, {0, 0, 100, 25}},
+        {"a text not below 10 wide", kP, kWhole, 0, {120, 530}, {220, 560}, kNone, {29, 600}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "T", {20, 500, 220, 560}, {0, 0, 100, 25}},
+    // clang-format on
+};
+
+// Whether a case can be played at a zoom: its reach cases are measured in
+// screen pixels (played at 100 % only), and below 100 % a page pixel the
+// pointer cannot land on cannot be played.
+bool Reachable(const DragCase& c, double zoom) {
+    if (zoom == 1.0)
+        return true;
+    if (std::strstr(c.name, "reach") || std::strstr(c.name, "corner wins"))
+        return false;
+    const int step = zoom < 1 ? static_cast<int>(std::lround(1 / zoom)) : 1;
+    for (POINT p : {c.first, c.press, c.via, c.to})
+        if ((p.x >= 0 && p.x % step) || (p.y >= 0 && p.y % step))
+            return false;
+    return true;
+}
 
 // A 480 x 630 page (steps 60, last gridlines 8 and 10) holding, in order,
 // picture Q, text T, text U lying over P, and picture P, selected.
@@ -70,7 +122,61 @@ protected:
         // The whole page drawn, as when the window is activated.
         view->RedrawPage();
     }
-    QPoint At(POINT p) const { return QPoint(p.x, p.y); }
+    // The drag table at a zoom: the window shows the whole page at it, and
+    // every case gives the page pixels it gives at 100 %.
+    void RunDragTable(double zoom) {
+        view->setFixedSize(static_cast<int>(std::ceil(480 * zoom)),
+                           static_cast<int>(std::ceil(630 * zoom)));
+        view->SetZoom(zoom);
+        for (const DragCase& c : kDragCases) {
+            if (!Reachable(c, zoom))
+                continue;
+            SCOPED_TRACE(c.name);
+            Build(c.pPlace, c.pSource);
+            SetGridField(*view, &GridSettings::bSnapToGrid, static_cast<int>(c.snap));
+            if (c.first.x >= 0)
+                Click(c.first);
+            ASSERT_FALSE(doc.IsAlbumModified()); // a click changes nothing
+            const std::vector<PageItem> before = doc.GetPage().items;
+
+            // A press on the paper selects nothing and draws a rubber band.
+            const bool band = c.selected[0] == '\0';
+            Press(c.press);
+            EXPECT_EQ(view->CurrentDrag(), c.mode);
+            EXPECT_EQ(view->CurrentCropEdge(), c.edge);
+            EXPECT_EQ(CWnd::GetCapture(), c.mode != DRAG_NONE || band ? view.get() : nullptr);
+            if (!band) {
+                EXPECT_FALSE(view->IsItemDrawn(
+                    doc.GetSelectedIndex())); // floating, also after a full repaint
+            }
+            if (c.via.x >= 0)
+                Move(c.via);
+            Move(c.to);
+            if (!band)
+                ExpectFullRepaint("after the last step");
+            Release(c.to);
+            EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
+            EXPECT_EQ(CWnd::GetCapture(), nullptr);
+            EXPECT_EQ(Selected(), c.selected);
+            EXPECT_EQ(doc.GetSelectedItem().rcPlace, c.place);
+            EXPECT_EQ(doc.GetSelectedItem().rcSource, c.source);
+            // Only a drag that changed the item modifies the album.
+            bool changed = false;
+            for (const PageItem& was : before)
+                changed = changed || !(doc.GetPage().At(doc.GetPage().IndexOf(was.nId)) == was);
+            for (const PageItem& was : before) {
+                if (was.nId == doc.GetSelectedItem().nId) {
+                    EXPECT_EQ(changed, !(was.rcPlace == c.place && was.rcSource == c.source));
+                }
+            }
+            EXPECT_EQ(doc.IsAlbumModified(), changed);
+            ExpectFullRepaint("after the release");
+        }
+    }
+    QPoint At(POINT p) const {
+        const POINT c = view->ClientPointOf(p);
+        return QPoint(c.x, c.y);
+    }
     void Press(POINT p) { QTest::mousePress(win, Qt::LeftButton, {}, At(p)); }
     void Move(POINT p) { QTest::mouseMove(win, At(p)); }
     void Release(POINT p) { QTest::mouseRelease(win, Qt::LeftButton, {}, At(p)); }
@@ -105,85 +211,25 @@ protected:
 };
 
 TEST_F(MouseEditing, EveryStateOfADragEndsAsAFullRepaintShows) {
-    struct Case {
-        const char* name;
-        RECT pPlace, pSource;
-        int snap;
-        POINT first; // a click before the drag, or kNone
-        POINT press, via, to;
-        int mode, edge;
-        const char* selected;
-        RECT place, source;
-    } cases[] = {
-        // clang-format off
-        {"handle reach 10", kP, kWhole, 0, kNone, {310, 260}, {400, 200}, {350, 400}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "P", {100, 100, 350, 287}, kWhole},
-        {"handle reach 11 is paper", kP, kWhole, 0, kNone, {311, 261}, kNone, {350, 400}, DRAG_NONE, EDGE_NONE, "", {}, {}},
-        {"edge reach 7 crops", kP, kWhole, 0, kNone, {93, 175}, {120, 175}, {150, 175}, DRAG_CROP, EDGE_LEFT, "P", {150, 100, 300, 250}, {100, 0, 400, 300}},
-        {"edge reach 8 is paper", kP, kWhole, 0, kNone, {92, 175}, kNone, {150, 175}, DRAG_NONE, EDGE_NONE, "", {}, {}},
-        {"corner wins over edge", kP, kWhole, 0, kNone, {95, 245}, kNone, {60, 300}, DRAG_SIZE_BOTTOMLEFT, EDGE_NONE, "P", {60, 100, 300, 279}, kWhole},
-        {"top-right corner", kP, kWhole, 0, kNone, {300, 100}, kNone, {340, 20}, DRAG_SIZE_TOPRIGHT, EDGE_NONE, "P", {100, 70, 340, 250}, kWhole},
-        {"top-left corner", kP, kWhole, 0, kNone, {100, 100}, kNone, {20, 80}, DRAG_SIZE_TOPLEFT, EDGE_NONE, "P", {73, 80, 300, 250}, kWhole},
-        {"crop left to 50", kP, kWhole, 0, kNone, {100, 175}, kNone, {50, 175}, DRAG_CROP, EDGE_LEFT, "P", kP, kWhole},
-        {"crop left to 299", kP, kWhole, 0, kNone, {100, 175}, kNone, {299, 175}, DRAG_CROP, EDGE_LEFT, "P", {295, 100, 300, 250}, {390, 0, 400, 300}},
-        {"crop top to 130", kP, kWhole, 0, kNone, {200, 100}, kNone, {200, 130}, DRAG_CROP, EDGE_TOP, "P", {100, 130, 300, 250}, {0, 0, 400, 240}},
-        {"crop bottom to 200", kP, kWhole, 0, kNone, {200, 250}, kNone, {200, 200}, DRAG_CROP, EDGE_BOTTOM, "P", {100, 100, 300, 200}, {0, 100, 400, 300}},
-        {"right edge stops 5 from the source left", {150, 100, 300, 250}, {100, 0, 400, 300}, 0, kNone, {300, 175}, kNone, {152, 175}, DRAG_CROP, EDGE_RIGHT, "P", {150, 100, 155, 250}, {100, 0, 110, 300}},
-        {"sized by its height", {10, 10, 210, 110}, kWhole, 0, kNone, {210, 110}, kNone, {250, 200}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "P", {10, 10, 250, 130}, kWhole},
-        {"sized by its width", {10, 10, 210, 110}, kWhole, 0, kNone, {210, 110}, kNone, {450, 110}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "P", {10, 10, 210, 110}, kWhole},
-        {"grid snap (89, 31)", kP, kWhole, 1, kNone, {200, 175}, {300, 300}, {189, 106}, DRAG_MOVE, EDGE_NONE, "P", {60, 60, 260, 210}, kWhole},
-        {"grid snap top 30", kP, kWhole, 1, kNone, {200, 175}, kNone, {189, 105}, DRAG_MOVE, EDGE_NONE, "P", {60, 0, 260, 150}, kWhole},
-        {"no grid snap", kP, kWhole, 0, kNone, {200, 175}, kNone, {189, 106}, DRAG_MOVE, EDGE_NONE, "P", {89, 31, 289, 181}, kWhole},
-        {"beyond the window: clamped", kP, kWhole, 0, kNone, {200, 175}, {600, 100}, {700, 900}, DRAG_MOVE, EDGE_NONE, "P", {280, 480, 480, 630}, kWhole},
-        {"another picture, 480 wide", kP, kWhole, 0, kNone, {370, 350}, kNone, {450, 350}, DRAG_MOVE, EDGE_NONE, "Q", {380, 300, 480, 400}, {0, 0, 100, 80}},
-        {"a text never snaps", kP, kWhole, 1, kNone, {120, 530}, kNone, {209, 561}, DRAG_MOVE, EDGE_NONE, "T", {109, 531, 309, 591}, {0, 0, 100, 25}},
-        {"a text over the picture wins", kP, kWhole, 0, kNone, {180, 220}, kNone, {190, 220}, DRAG_MOVE, EDGE_NONE, "U", {120, 200, 260, 240}, {0, 0, 100, 25}},
-        {"a text not below 10 wide", kP, kWhole, 0, {120, 530}, {220, 560}, kNone, {29, 600}, DRAG_SIZE_BOTTOMRIGHT, EDGE_NONE, "T", {20, 500, 220, 560}, {0, 0, 100, 25}},
-        // clang-format on
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Build(c.pPlace, c.pSource);
-        SetGridField(*view, &GridSettings::bSnapToGrid, static_cast<int>(c.snap));
-        if (c.first.x >= 0)
-            Click(c.first);
-        ASSERT_FALSE(doc.IsAlbumModified()); // a click changes nothing
-        const std::vector<PageItem> before = doc.GetPage().items;
-
-        // A press on the paper selects nothing and draws a rubber band.
-        const bool band = c.selected[0] == '\0';
-        Press(c.press);
-        EXPECT_EQ(view->CurrentDrag(), c.mode);
-        EXPECT_EQ(view->CurrentCropEdge(), c.edge);
-        EXPECT_EQ(CWnd::GetCapture(), c.mode != DRAG_NONE || band ? view.get() : nullptr);
-        if (!band) {
-            EXPECT_FALSE(
-                view->IsItemDrawn(doc.GetSelectedIndex())); // floating, also after a full repaint
-        }
-        if (c.via.x >= 0)
-            Move(c.via);
-        Move(c.to);
-        if (!band)
-            ExpectFullRepaint("after the last step");
-        Release(c.to);
-        EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
-        EXPECT_EQ(CWnd::GetCapture(), nullptr);
-        EXPECT_EQ(Selected(), c.selected);
-        EXPECT_EQ(doc.GetSelectedItem().rcPlace, c.place);
-        EXPECT_EQ(doc.GetSelectedItem().rcSource, c.source);
-        // Only a drag that changed the item modifies the album.
-        bool changed = false;
-        for (const PageItem& was : before)
-            changed = changed || !(doc.GetPage().At(doc.GetPage().IndexOf(was.nId)) == was);
-        for (const PageItem& was : before) {
-            if (was.nId == doc.GetSelectedItem().nId) {
-                EXPECT_EQ(changed, !(was.rcPlace == c.place && was.rcSource == c.source));
-            }
-        }
-        EXPECT_EQ(doc.IsAlbumModified(), changed);
-        ExpectFullRepaint("after the release");
-    }
+    RunDragTable(1.0);
 }
 
+// The handles' and edges' reach is in screen pixels; the rest is in page pixels.
+TEST_F(MouseEditing, TheDragTableGivesTheSamePagePixelsAtEveryZoom) {
+    for (double zoom : {0.5, 2.0, 4.0}) {
+        SCOPED_TRACE(zoom);
+        RunDragTable(zoom);
+    }
+    // At 400 % the bottom-right handle reaches 10 screen pixels, not 10 page pixels.
+    Build(kP, kWhole);
+    Press(POINT{302, 252});
+    EXPECT_EQ(view->CurrentDrag(), DRAG_SIZE_BOTTOMRIGHT);
+    Release(POINT{302, 252});
+    Build(kP, kWhole);
+    Press(POINT{303, 253});
+    EXPECT_EQ(view->CurrentDrag(), DRAG_NONE);
+    Release(POINT{303, 253});
+}
 TEST_F(MouseEditing, AMovedPictureSnapsIntoATemplateSlotOnRelease) {
     // The six default slots; slot 3 (centre 360, 315) holds Q.
     struct Case {

@@ -36,12 +36,12 @@ std::vector<MenuItemDef> AllItems() {
     return items;
 }
 
-TEST(MenuTable, EightPopupsInOrder) {
+TEST(MenuTable, NinePopupsInOrder) {
     std::vector<std::string> titles;
     for (const PopupMenuDef& popup : GetMainMenu())
         titles.push_back(popup.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Text", "&Page", "&Arrange",
-                                                "&Grid", "Te&mplate", "&Help"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Text", "&Page",
+                                                "&Arrange", "&Grid", "Te&mplate", "&Help"}));
 }
 
 // Alt and a letter reach every menu and every item: each has a mnemonic of

@@ -76,7 +76,10 @@ protected:
     CZelbrinView& View() { return *app->GetView(); }
 
     // The mouse on the view, in its own coordinates.
-    QPoint On(POINT p) { return View().mapTo(&Frame(), QPoint(p.x, p.y)); }
+    QPoint On(POINT p) {
+        const POINT c = View().ClientPointOf(p);
+        return View().mapTo(&Frame(), QPoint(c.x, c.y));
+    }
     void Drag(POINT from, POINT to) {
         QWindow* win = Frame().windowHandle();
         QTest::mousePress(win, Qt::LeftButton, {}, On(from));

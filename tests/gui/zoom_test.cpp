@@ -1,0 +1,153 @@
+// Zoom, scrolling and dense screens: the page in device pixels at any zoom
+// and ratio, while the album stays in page pixels.
+#include "imaging/jpeg_reader.h"
+#include "imaging/jpeg_writer.h"
+#include "platform/win/cmdtarget.h"
+#include "res/resource.h"
+#include "support/test_support.h"
+#include "support/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class Zoom : public ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        SetPrinter(2400, 3150, 300); // a 480 x 630 page
+        static_cast<CView&>(*view).OnInitialUpdate();
+    }
+    void TearDown() override {
+        CWnd::OverrideDevicePixelRatio(0);
+        ViewFixture::TearDown();
+    }
+    BOOL Run(UINT id) { return RouteCommand({view.get(), &doc}, id); }
+    // How many pixels of the window in box differ clearly from their right
+    // neighbour: a one-pixel checkerboard drawn one to one differs everywhere.
+    int Alternating(const RECT& box) {
+        const QImage& shown = view->Surface();
+        int n = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x + 1 < box.right; ++x)
+                n += std::abs(qRed(shown.pixel(x, y)) - qRed(shown.pixel(x + 1, y))) > 128;
+        return n;
+    }
+};
+
+PageItem Checkerboard(int n, RECT place) {
+    PageItem item{};
+    item.nKind = ITEM_PICTURE;
+    item.nSrcWidth = item.nSrcHeight = n;
+    unsigned char* px = AllocatePixels(item, static_cast<std::size_t>(3 * n * n));
+    for (int i = 0; i < n * n; ++i)
+        std::memset(px + 3 * i, (i % n + i / n) % 2 ? 255 : 0, 3);
+    item.rcSource = RECT{0, 0, n, n};
+    item.rcPlace = place;
+    return item;
+}
+
+TEST_F(Zoom, FitPageAndActualSizeForTwoWindows) {
+    struct Case {
+        int w, h;
+        double fit;
+    } cases[] = {{1000, 400, 400.0 / 630}, {300, 1000, 300.0 / 480}};
+    for (const Case& c : cases) {
+        view->resize(c.w, c.h);
+        ASSERT_TRUE(Run(ID_FIT_PAGE));
+        EXPECT_NEAR(view->Zoom(), c.fit, 1e-9);
+        // The whole page shows, centred.
+        const RECT page = view->ClientRectOf(RECT{0, 0, 480, 630});
+        EXPECT_GE(page.left, 0);
+        EXPECT_GE(page.top, 0);
+        EXPECT_LE(page.right, c.w);
+        EXPECT_LE(page.bottom, c.h);
+        EXPECT_LE(std::abs((c.w - page.right) - page.left), 1);
+        EXPECT_LE(std::abs((c.h - page.bottom) - page.top), 1);
+        ASSERT_TRUE(Run(ID_ACTUAL_SIZE));
+        EXPECT_EQ(view->Zoom(), 1.0);
+        EXPECT_EQ(view->ContentSize(), QSize(480, 630));
+    }
+    // Zoom In and Out go step by step and stop at 800 % and 25 %.
+    for (int i = 0; i < 20; ++i)
+        Run(ID_ZOOM_IN);
+    EXPECT_EQ(view->Zoom(), 8.0);
+    for (int i = 0; i < 20; ++i)
+        Run(ID_ZOOM_OUT);
+    EXPECT_EQ(view->Zoom(), 0.25);
+}
+
+TEST_F(Zoom, ZoomingAboutAPointKeepsThePagePointUnderIt) {
+    view->resize(480, 630);
+    doc.AppendItem(Checkerboard(8, RECT{100, 100, 140, 140}));
+    const struct {
+        double zoom;
+        POINT anchor;
+    } steps[] = {{2.0, {100, 200}}, {4.0, {300, 50}}, {3.0, {240, 315}}, {0.5, {10, 10}}};
+    for (const auto& s : steps) {
+        const POINT before = view->PagePointOf(s.anchor);
+        view->ZoomAbout(s.zoom, s.anchor);
+        const POINT after = view->PagePointOf(s.anchor);
+        if (s.zoom >= 1) { // a page larger than the window: scrolled to the point
+            EXPECT_LE(std::abs(after.x - before.x), 1) << s.zoom;
+            EXPECT_LE(std::abs(after.y - before.y), 1) << s.zoom;
+        }
+        // The window shows what a full repaint shows.
+        const QImage shown = view->Surface().copy();
+        view->RedrawPage();
+        EXPECT_TRUE(shown == view->Surface()) << s.zoom;
+    }
+}
+
+TEST_F(Zoom, APictureAtItsOwnSizeIsOneToOneAtEveryPixelRatio) {
+    int left = 10;
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        CWnd::OverrideDevicePixelRatio(ratio);
+        view->resize(480, 630);
+        view->SetZoom(1.0);
+        // 96 picture pixels on 96 / ratio page pixels: one per device pixel.
+        const int side = static_cast<int>(96 / ratio);
+        const RECT place{left, 20, left + side, 20 + side};
+        left += 110;
+        doc.AppendItem(Checkerboard(96, place));
+        view->RedrawPage();
+        ASSERT_EQ(view->Surface().width(), static_cast<int>(std::ceil(480 * ratio)));
+        const RECT box = view->ClientRectOf(place);
+        EXPECT_EQ(box.right - box.left, 96);
+        // Inside the selection frame.
+        EXPECT_EQ(Alternating(RECT{box.left + 6, box.top + 6, box.right - 6, box.bottom - 6}),
+                  84 * 83);
+    }
+}
+
+TEST_F(Zoom, AZoomedPictureIsDrawnFromItsFullSizePixels) {
+    TempDir dir;
+    // Columns alternate black and white: full size keeps them, half size greys them.
+    std::vector<unsigned char> px(100 * 80 * 3);
+    for (int i = 0; i < 100 * 80; ++i)
+        std::memset(&px[static_cast<std::size_t>(i * 3)], i % 2 ? 255 : 0, 3);
+    const std::string path = dir.File("stripes.jpg");
+    ASSERT_TRUE(WriteJpegPicture(px.data(), path.c_str(), 100, 80, 95));
+    PageItem item{};
+    item.nKind = ITEM_PICTURE;
+    unsigned char* pixels = nullptr;
+    ASSERT_TRUE(ReadJpegPicture(path.c_str(), &pixels, &item.nSrcWidth, &item.nSrcHeight, 2));
+    item.pPixels = AdoptPixels(pixels);
+    item.szPath = path;
+    item.rcSource = RECT{0, 0, 50, 40};
+    item.rcPlace = RECT{0, 0, 50, 40};
+    doc.AppendItem(item);
+    view->resize(480, 630);
+    view->SetZoom(1.0);
+    view->RedrawPage();
+    EXPECT_LT(Alternating(view->ClientRectOf(RECT{5, 5, 45, 35})), 200);
+    view->ZoomAbout(2.0, POINT{0, 0});
+    EXPECT_GT(Alternating(view->ClientRectOf(RECT{5, 5, 45, 35})), 80 * 60 * 3 / 4);
+}
+
+} // namespace
