@@ -39,6 +39,7 @@ case "$mode" in
                 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
                 # The real program on a real X display.
                 bash scripts/xvfb_check.sh build
+                QT_SCALE_FACTOR=2 ZELBRIN_XVFB_SCREEN=1920x1080x24 bash scripts/xvfb_check.sh build
                 # Every reader fuzzed briefly; any crash, hang or wrong result fails.
                 bash scripts/fuzz.sh 25 ;;
     --sanitize) ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug \
