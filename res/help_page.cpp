@@ -56,6 +56,10 @@ editors; pictures copied in a file manager paste as pictures.
 from phones and cameras are shown upright as they were taken.
 <b>Find Missing Pictures...</b> looks for the files of pictures that could not be found
 when the album was opened (they are kept in their places as grey boxes).</li>
+<li><b>View &gt; Zoom In</b> (Ctrl++), <b>Zoom Out</b> (Ctrl+-), <b>Actual Size</b> (Ctrl+1)
+and <b>Fit Page</b> (Ctrl+0) change how large the page is shown, from 25 % to 800 %;
+Ctrl and the mouse wheel zoom about the pointer, the wheel scrolls. Zoom changes nothing on
+the page itself, in print or in exports.</li>
 <li>The <b>Arrange</b> menu lines the selected items up on their edges, centres or middles
 (one item: on the page), gives three or more equal gaps, or centres them on the page.</li>
 <li>While items are moved, their edges and centres snap to those of the other items and of

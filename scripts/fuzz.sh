@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (build-fuzz/), makes their seed corpora
 # with the program's own writers and runs every target for SECONDS seconds
-# (default 300), one after the other. Prints each target's executions and
+# (default 300), two at a time. Prints each target's executions and
 # findings; exits non-zero when any target found a crash, a hang, a leak or
 # a wrong result. A finding is saved as build-fuzz/findings/<target>/crash-*
 # (or timeout-*, leak-*, oom-*): copy it to tests/data/fuzz/<target>/ so the
@@ -35,11 +35,9 @@ for t in album template jpeg exif picture page; do
     if [[ -d tests/data/fuzz/$t ]]; then cp tests/data/fuzz/$t/* "$seeds/$t/"; fi
 done
 
-status=0
-for t in "${targets[@]}"; do
-    corpus="$build/corpus/$t"
-    findings="$build/findings/$t"
-    log="$build/fuzz_$t.log"
+# Two targets run at once (one per core, FUZZ_JOBS to change it).
+run_target() {
+    local t="$1" corpus="$build/corpus/$1" findings="$build/findings/$1" log="$build/fuzz_$1.log"
     # Findings of an earlier run were reported then; each run starts afresh.
     rm -rf "$findings"
     mkdir -p "$corpus" "$findings"
@@ -51,8 +49,22 @@ for t in "${targets[@]}"; do
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$seeds/$t" >"$log" 2>&1
-    rc=$?
-    set -e
+    echo $? >"$build/fuzz_$t.rc"
+}
+jobs_at_once="${FUZZ_JOBS:-2}"
+for t in "${targets[@]}"; do
+    run_target "$t" &
+    while (($(jobs -rp | wc -l) >= jobs_at_once)); do
+        wait -n || true
+    done
+done
+wait
+
+status=0
+for t in "${targets[@]}"; do
+    findings="$build/findings/$t"
+    log="$build/fuzz_$t.log"
+    rc=$(cat "$build/fuzz_$t.rc" 2>/dev/null || echo 1)
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     found=$(find "$findings" -type f | wc -l)
     printf 'fuzz %-8s %3ss  executions %-10s findings %s\n' "$t" "$seconds" "${execs:-?}" "$found"

@@ -8,9 +8,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode="${1:-}"
-bash scripts/deps.sh
+
+# Each stage's time, printed when the run ends (also when it fails).
+stages=()
+stage_start=$SECONDS
+stage() { # name, command...
+    local name="$1" start=$SECONDS; shift
+    "$@"
+    stages+=("$(printf '%-34s %4d s' "$name" $((SECONDS - start)))")
+}
+print_stages() {
+    [[ ${#stages[@]} -eq 0 ]] && return
+    echo "--- stage times (${mode:-normal}) ---"
+    printf '%s\n' "${stages[@]}"
+    printf '%-34s %4d s\n' "total" $((SECONDS - stage_start))
+}
+[[ "$mode" != "--all" ]] && trap print_stages EXIT
+
+stage "dependencies" bash scripts/deps.sh
 # The printing tests print through a CUPS queue of their own.
-bash scripts/cups_queue.sh
+stage "printing queue" bash scripts/cups_queue.sh
 
 # The sources keep the project's clang-format style.
 check_format() {
@@ -21,8 +38,9 @@ check_format() {
 run_suite() {
     local dir="$1"; shift
     cmake -S . -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" -j2
-    (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 300)
+    stage "build $dir" cmake --build "$dir" -j2
+    stage "tests $dir" bash -c "cd '$dir' && QT_QPA_PLATFORM=offscreen \
+        ctest --output-on-failure -j2 --timeout 300"
 }
 
 # The core tests, the parallel decoder's among them, under ThreadSanitizer:
@@ -30,18 +48,20 @@ run_suite() {
 run_thread_checks() {
     cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELBRIN_TSAN=ON \
         -DZELBRIN_BENCH=OFF >/dev/null
-    cmake --build build-tsan -j2 --target core_tests
-    TSAN_OPTIONS="halt_on_error=1 exitcode=66" build-tsan/tests/core_tests --gtest_brief=1
+    stage "build build-tsan" cmake --build build-tsan -j2 --target core_tests
+    stage "tests build-tsan" env TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+        build-tsan/tests/core_tests --gtest_brief=1
 }
 
 case "$mode" in
-    "")         check_format
+    "")         stage "clang-format" check_format
                 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-                # The real program on a real X display.
-                bash scripts/xvfb_check.sh build
-                QT_SCALE_FACTOR=2 ZELBRIN_XVFB_SCREEN=1920x1080x24 bash scripts/xvfb_check.sh build
+                # The real program on a real X display, also on a dense one.
+                stage "xvfb" bash scripts/xvfb_check.sh build
+                stage "xvfb at scale 2" env QT_SCALE_FACTOR=2 ZELBRIN_XVFB_SCREEN=1920x1080x24 \
+                    bash scripts/xvfb_check.sh build
                 # Every reader fuzzed briefly; any crash, hang or wrong result fails.
-                bash scripts/fuzz.sh 25 ;;
+                stage "fuzzing" bash scripts/fuzz.sh 25 ;;
     --sanitize) ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug \
                     -DZELBRIN_SANITIZE=ON -DZELBRIN_BENCH=OFF
                 run_thread_checks ;;

@@ -45,14 +45,13 @@ focus_sample() {
 }
 
 focus_sample
-# Print Preview on a scaled screen crashes inside Qt's show of the preview
-# (an open fault being traced); the scaled round leaves it out meanwhile.
-if [[ -z "${QT_SCALE_FACTOR:-}" ]]; then
-    step alt+f v               # File > Print Preview
-    step Tab Tab Tab Tab space # Zoom In
-    step shift+Tab space       # Two Page
-    step Escape                # back to the page
-fi
+step ctrl+equal ctrl+equal    # Zoom In twice: the page is larger than the window
+xdotool click 5 click 5       # the wheel scrolls
+step ctrl+minus ctrl+0 ctrl+1 # Zoom Out, Fit Page, Actual Size
+step alt+f v                  # File > Print Preview
+step Tab Tab Tab Tab space    # Zoom In
+step shift+Tab space          # Two Page
+step Escape                   # back to the page
 step ctrl+equal ctrl+equal    # Zoom In twice: the page is larger than the window
 xdotool click 5 click 5       # the wheel scrolls
 step ctrl+minus ctrl+0 ctrl+1 # Zoom Out, Fit Page, Actual Size
@@ -66,11 +65,8 @@ wait "$pid" || fail "the editor exited with status $?"
 if grep -q "never decoded\|while it was awaited" "$work/out.txt"; then
     fail "a picture was awaited that could not come"
 fi
-if [[ -n "${QT_SCALE_FACTOR:-}" ]]; then
-    echo "xvfb check at scale $QT_SCALE_FACTOR: zoom, scrolling and Exit answered"
-else
-    echo "xvfb check: Print Preview, Two Page, Escape, zoom, scrolling and Exit answered"
-fi
+echo "xvfb check${QT_SCALE_FACTOR:+ at scale $QT_SCALE_FACTOR}: zoom, scrolling, Print Preview," \
+    "Two Page, Escape and Exit answered"
 
 # Recovery: a change, the copy written, the editor killed; the next start
 # offers the page back and Yes gives it, unsaved.

@@ -193,6 +193,8 @@ private:
     bool m_bSettingBars = false;
     bool m_bInDraw = false;
     int m_wheelZoom = 0; // wheel turns short of a notch
+    // Where a drag step last drew the floating item, in client pixels.
+    RECT m_floatBox{};
 
     std::unique_ptr<CDC> m_pOffscreenDC;
     std::unique_ptr<CBitmap> m_pOffscreenBitmap;

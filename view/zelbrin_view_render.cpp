@@ -176,6 +176,7 @@ void CZelbrinView::FloatSelection() {
     }
     CClientDC dc(this);
     RenderBackground(selected);
+    m_floatBox = RECT{};
     // Each item's box gets the background first: a transparent text, or a
     // picture that does not cover its box, would otherwise lie over whatever
     // the window showed there, an old selection frame included.
@@ -192,6 +193,11 @@ void CZelbrinView::FloatSelection() {
         const RECT rc = ClientRectOf(doc->GetPage().At(i).rcPlace);
         dc.DrawDragRect(&rc, FrameSize(), nullptr, FrameSize());
         ValidateRect(&rc);
+        m_floatBox =
+            m_floatBox.right > m_floatBox.left
+                ? RECT{std::min(m_floatBox.left, rc.left), std::min(m_floatBox.top, rc.top),
+                       std::max(m_floatBox.right, rc.right), std::max(m_floatBox.bottom, rc.bottom)}
+                : rc;
     }
     UpdateWindow();
 }
@@ -199,11 +205,14 @@ void CZelbrinView::FloatSelection() {
 void CZelbrinView::RepaintFloatingItem(PageItem item, CDC* pDC) {
     // The new box gets the background, then the item, then the texts above a
     // picture inside the box only (outside it the background holds them
-    // already), then the frame; the paint handler copies the rest.
+    // already), then the frame; the paint handler copies the background
+    // into the box the item last stood in and whatever else was invalidated
+    // (the old guides): a step costs what the item covers, not the window.
     const RECT box = ClientRectOf(item.rcPlace);
+    InvalidateRect(&m_floatBox, FALSE);
+    m_floatBox = box;
     InvalidateRect(&box, FALSE);
     UpdateWindow();
-    Invalidate(FALSE);
     DrawOnScreen(item, pDC);
     if (item.nKind == ITEM_PICTURE)
         DrawTextItems(pDC, item.rcPlace);

@@ -272,6 +272,11 @@ QRect CDC::DeviceBounds() const {
     return QRect();
 }
 
+void CDC::Touch(const QRect& area) {
+    if (m_pSurface)
+        m_touched |= area.intersected(m_pSurface->rect());
+}
+
 QRegion CDC::EffectiveClip() const {
     QRegion bounds(DeviceBounds());
     return m_bClipped ? bounds.intersected(m_clip) : bounds;
@@ -307,6 +312,7 @@ void CDC::PaintWith(const std::function<void(QPainter&)>& draw) {
 }
 
 void CDC::FillRectRop(const QRect& r, DWORD rop) {
+    Touch(r);
     QRegion area = EffectiveClip().intersected(r);
     if (area.isEmpty())
         return;
@@ -347,6 +353,7 @@ void CDC::FillSolidRect(const RECT* lpRect, COLORREF clr) {
         return;
     const QRect r = NormalRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
                                lpRect->bottom - lpRect->top);
+    Touch(r);
     PaintWith([&](QPainter& p) { p.fillRect(r, QColor(ToQRgb(clr))); });
 }
 
@@ -369,6 +376,7 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
         return FALSE;
     const QImage& src = *pSrcDC->m_pSurface;
     const QRect dest(x, y, nWidth, nHeight);
+    Touch(dest);
     if (!m_pSurface) {
         // The whole source image is shared rather than copied.
         const QRect from(xSrc, ySrc, nSrcWidth, nSrcHeight);
@@ -472,6 +480,7 @@ int CDC::TransferPixels(int xDest, int yDest, int wDest, int hDest, int xSrc, in
 int CDC::StretchPicture(int xDest, int yDest, int nDestWidth, int nDestHeight, int xSrc, int ySrc,
                         int nSrcWidth, int nSrcHeight, const unsigned char* pixels, int width,
                         int height) {
+    Touch(NormalRect(xDest, yDest, nDestWidth, nDestHeight));
     if (!m_bValid || !pixels || width <= 0 || height <= 0 || nDestWidth <= 0 || nDestHeight <= 0 ||
         nSrcWidth <= 0 || nSrcHeight <= 0)
         return 0;
@@ -513,6 +522,7 @@ void CDC::DrawImage(int x, int y, const QImage& image) {
 }
 
 void CDC::DrawImage(const QRect& dest, const QImage& image, const QRectF& source) {
+    Touch(dest);
     if (!m_bValid || image.isNull())
         return;
     PaintWith([&](QPainter& p) {
@@ -536,6 +546,10 @@ BOOL CDC::LineTo(int x, int y) {
         return FALSE;
     const POINT from = m_ptCurrent;
     m_ptCurrent = POINT{x, y};
+    const int reach = std::max(m_pPen->m_nWidth, 1);
+    Touch(QRect(QPoint(std::min<int>(from.x, x), std::min<int>(from.y, y)),
+                QPoint(std::max<int>(from.x, x), std::max<int>(from.y, y)))
+              .adjusted(-reach, -reach, reach, reach));
     const QRgb color = ToQRgb(m_pPen->m_crColor);
     const bool dotted = m_pPen->m_nStyle == PS_DOT;
     const bool axis = from.x == x || from.y == y;
@@ -604,6 +618,7 @@ int CDC::DrawText(const char* lpszString, int nCount, RECT* lpRect, UINT nFormat
     }
     const QFont& font = m_pFont->Font();
     const QRect box = FromRECT(*lpRect);
+    Touch(box.normalized());
     int lineHeight = 0;
     PaintWith([&](QPainter& p) {
         p.setFont(font);
@@ -649,6 +664,7 @@ void CDC::DrawDragRect(const RECT* lpRect, SIZE size, const RECT* lpRectLast, SI
         QRect r = FromRECT(rc).normalized();
         if (r.isEmpty())
             return;
+        Touch(r);
         const int cx = std::min<int>(sz.cx, (r.width() + 1) / 2);
         const int cy = std::min<int>(sz.cy, (r.height() + 1) / 2);
         // Four strips that never overlap, so each pixel is inverted at most once.

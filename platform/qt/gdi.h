@@ -195,6 +195,9 @@ public:
 
     // The image this DC draws into, or null for a printer.
     QImage* Surface() const { return m_pSurface; }
+    // The bounds of what was drawn into the image so far (a window shows
+    // only that part anew).
+    QRect TouchedArea() const { return m_touched; }
 
 protected:
     // For derived DCs: draw into surface (which must outlive the DC).
@@ -215,6 +218,8 @@ protected:
 
 private:
     QRect DeviceBounds() const;
+    void Touch(const QRect& area);
+    QRect m_touched;
     QRegion EffectiveClip() const; // in device pixels
     void FillRectRop(const QRect& r, DWORD rop);
     void PaintWith(const std::function<void(QPainter&)>& draw);

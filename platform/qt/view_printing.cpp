@@ -173,11 +173,11 @@ void CView::OnFilePrintPreview() {
         // its click, not inside it while the preview is being taken down.
         QTimer::singleShot(0, frame, [frame] { frame->OnCommand(ID_FILE_PRINT); });
     };
+    // The page is recorded before the preview is shown: recording serves
+    // events while pictures decode, which must not run in the middle of
+    // showing the preview's widgets.
+    m_pPreview->Widget()->updatePreview();
     frame->BeginPreview(m_pPreview, [this] { EndPrintPreview(); });
-    // Shown, the preview records the page once; a frame not shown yet has it
-    // recorded here.
-    if (m_pPreview->Widget()->pageCount() == 0)
-        m_pPreview->Widget()->updatePreview();
     m_pPreview->UpdateButtons();
 }
 

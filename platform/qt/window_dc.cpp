@@ -9,7 +9,7 @@ CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd) {
 
 // What was drawn is presented when the program is idle again.
 CClientDC::~CClientDC() {
-    m_pWnd->update();
+    m_pWnd->PresentArea(TouchedArea());
 }
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
@@ -26,5 +26,5 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
 }
 
 CPaintDC::~CPaintDC() {
-    m_pWnd->update();
+    m_pWnd->PresentArea(TouchedArea());
 }

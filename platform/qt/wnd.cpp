@@ -99,6 +99,22 @@ QImage& CWnd::Surface() {
     return m_surface;
 }
 
+void CWnd::PresentArea(const QRect& area) {
+    if (area.isEmpty())
+        return;
+    const qreal d = ClientPixelRatio();
+    if (d == 1.0) {
+        update(area);
+        return;
+    }
+    // Whole logical pixels around the device pixels.
+    const int left = static_cast<int>(std::floor(area.left() / d));
+    const int top = static_cast<int>(std::floor(area.top() / d));
+    const int right = static_cast<int>(std::ceil((area.right() + 1) / d));
+    const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) / d));
+    update(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
+
 void CWnd::Invalidate(BOOL bErase) {
     m_update = QRegion(QRect(QPoint(0, 0), ClientSize()));
     m_bErase = m_bErase || bErase;
@@ -300,10 +316,10 @@ void CWnd::paintEvent(QPaintEvent* event) {
             p.drawImage(r, m_surface, r);
         return;
     }
-    // One surface pixel for each of the screen's: the whole surface, clipped.
-    p.setClipRegion(event->region());
-    p.drawImage(QRectF(0, 0, m_surface.width() / d, m_surface.height() / d), m_surface,
-                QRectF(m_surface.rect()));
+    // One surface pixel for each of the screen's.
+    for (const QRect& r : event->region())
+        p.drawImage(QRectF(r), m_surface,
+                    QRectF(r.x() * d, r.y() * d, r.width() * d, r.height() * d));
 }
 
 void CWnd::resizeEvent(QResizeEvent*) {

@@ -77,6 +77,8 @@ public:
 
     // The retained pixels of the client area.
     QImage& Surface();
+    // Shows the surface's area (client pixels) anew once the program is idle.
+    void PresentArea(const QRect& area);
     const QRegion& UpdateRegion() const { return m_update; }
 
     // Handler of the paint message; the default validates the region.

@@ -1,9 +1,12 @@
 // Zoom, scrolling and dense screens: the page in device pixels at any zoom
 // and ratio, while the album stays in page pixels.
+#include "app/main_frame.h"
+#include "app/zelbrin_app.h"
 #include "imaging/jpeg_reader.h"
 #include "imaging/jpeg_writer.h"
 #include "platform/win/cmdtarget.h"
 #include "res/resource.h"
+#include "support/modal_dialog.h"
 #include "support/test_support.h"
 #include "support/view_fixture.h"
 
@@ -148,6 +151,31 @@ TEST_F(Zoom, AZoomedPictureIsDrawnFromItsFullSizePixels) {
     EXPECT_LT(Alternating(view->ClientRectOf(RECT{5, 5, 45, 35})), 200);
     view->ZoomAbout(2.0, POINT{0, 0});
     EXPECT_GT(Alternating(view->ClientRectOf(RECT{5, 5, 45, 35})), 80 * 60 * 3 / 4);
+}
+
+// The frame's size and the zoom as the last frame closed left them.
+TEST(WindowMemory, SizeAndZoomComeBackInTheNextRun) {
+    TempDir store;
+    CWinApp::SetProfileRoot(store.path());
+    SetScreenMetricsOverride(1024, 768);
+    QSize size;
+    for (int run = 0; run < 2; ++run) {
+        CZelbrinApp app;
+        app.m_args = {"--ppi", "60"};
+        ASSERT_TRUE(app.InitInstance());
+        if (run == 0) {
+            app.GetMainFrame()->resize(900, 650);
+            app.GetView()->SetZoom(2.0);
+            size = app.GetMainFrame()->size();
+            app.GetMainFrame()->RememberWindow();
+        } else {
+            EXPECT_EQ(app.GetMainFrame()->size(), size);
+            EXPECT_EQ(app.GetView()->Zoom(), 2.0);
+        }
+        MessageBoxRecorder no(IDNO);
+        app.ExitInstance();
+    }
+    ClearScreenMetricsOverride();
 }
 
 } // namespace
