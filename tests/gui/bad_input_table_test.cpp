@@ -70,7 +70,10 @@ std::string SmallJpeg() {
 }
 
 std::string FuzzData(const char* name) {
-    return ReadFileBytes(std::string(ZELBRIN_FUZZ_DATA) + "/" + name);
+    std::string path = ZELBRIN_FUZZ_DATA;
+    path += '/';
+    path += name;
+    return ReadFileBytes(path);
 }
 
 const std::string kBadFormat = "Unexpected file format.";

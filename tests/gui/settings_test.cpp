@@ -53,7 +53,9 @@ TEST_F(SettingsStore, FirstRunGivesTheDefaultsAndStoresThem) {
     EXPECT_EQ(Raw("Template/Lock").toString(), "0");
     EXPECT_EQ(Raw("Gridlines/Vert Spacing").toString(), "1.0000");
     EXPECT_EQ(Raw("Gridlines/Horiz Spacing").toString(), "1.0000");
-    EXPECT_TRUE(FileExists(dir.File(std::string(kOrganisation) + "/Zelbrin.conf")));
+    std::string conf = kOrganisation;
+    conf += "/Zelbrin.conf";
+    EXPECT_TRUE(FileExists(dir.File(conf)));
 }
 
 TEST_F(SettingsStore, StoredValuesComeBackInTheirFields) {
