@@ -58,9 +58,12 @@ struct PixelRelease {
     ~PixelRelease() { Now(); }
 };
 
-// A printer takes the source part src through a memory bitmap and one
+// A printer takes the source part src through a memory bitmap and a
 // stretching copy into dest; the pixels go once they are in the bitmap.
-// What failed is returned (empty when all was drawn).
+// A large part unshrunk goes through bands of rows, each band a bitmap of its
+// own sharing one source row with the next (so no gap can show between them):
+// a whole-picture bitmap beside the full-size pixels would double what
+// printing holds. What failed is returned (empty when all was drawn).
 std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int h, const RECT& dest,
                               const RECT& src, PixelRelease& release, bool shrinkToDest) {
     const int destW = dest.right - dest.left, destH = dest.bottom - dest.top;
@@ -68,23 +71,47 @@ std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int 
     // Shrunk, the bitmap holds one pixel for each of the device's.
     const int bw = shrinkToDest ? std::min(srcW, destW) : srcW;
     const int bh = shrinkToDest ? std::min(srcH, destH) : srcH;
+    constexpr long long kBandBytes = 16LL << 20;
+    const int bandRows =
+        shrinkToDest ? bh
+                     : static_cast<int>(std::clamp<long long>(kBandBytes / (4LL * bw), 2, bh));
     CDC memDC;
     if (!memDC.CreateCompatibleDC(pDC))
         return "Failed to create offscreen dc";
+    memDC.SetMapMode(MM_TEXT);
     std::string failure;
-    CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(pDC, bw, bh)) {
-        failure = "Not enough memory to create offscreen bitmap";
-    } else {
-        memDC.SetMapMode(MM_TEXT);
+    for (int top = 0; top < bh && failure.empty();) {
+        // Rows [top, bottom) of the bitmap, one more than the step unless last.
+        const int bottom = std::min(bh, top + bandRows);
+        const int rows = bottom - top;
+        CBitmap bitmap;
+        if (!bitmap.CreateCompatibleBitmap(pDC, bw, rows)) {
+            failure = "Not enough memory to create offscreen bitmap";
+            break;
+        }
         CBitmap* old = memDC.SelectObject(&bitmap);
-        memDC.SetStretchBltMode(bw != srcW || bh != srcH ? HALFTONE : COLORONCOLOR);
-        memDC.StretchPicture(0, 0, bw, bh, src.left, src.top, srcW, srcH, pixels, w, h);
-        release.Now();
-        pDC->StretchBlt(dest.left, dest.top, destW, destH, &memDC, 0, 0, bw, bh, SRCCOPY);
+        if (rows == bh) {
+            memDC.SetStretchBltMode(bw != srcW || bh != srcH ? HALFTONE : COLORONCOLOR);
+            memDC.StretchPicture(0, 0, bw, bh, src.left, src.top, srcW, srcH, pixels, w, h);
+            release.Now();
+            pDC->StretchBlt(dest.left, dest.top, destW, destH, &memDC, 0, 0, bw, bh, SRCCOPY);
+        } else {
+            // Unshrunk: the band's rows are the part's rows, one to one; the
+            // source's y counts upward from the part's bottom row.
+            memDC.SetStretchBltMode(COLORONCOLOR);
+            memDC.StretchPicture(0, 0, bw, rows, src.left, src.top + (srcH - bottom), srcW, rows,
+                                 pixels, w, h);
+            const auto at = [&](int row) {
+                return dest.top + static_cast<int>(static_cast<long long>(row) * destH / bh);
+            };
+            pDC->StretchBlt(dest.left, at(top), destW, at(bottom) - at(top), &memDC, 0, 0, bw,
+                            rows, SRCCOPY);
+        }
         memDC.SelectObject(old);
         bitmap.DeleteObject();
+        top = bottom >= bh ? bh : bottom - 1;
     }
+    release.Now();
     memDC.DeleteDC();
     return failure;
 }

@@ -194,4 +194,41 @@ TEST(PictureDrawingDifferential, EveryPixelAsTheWholeDibImageGaveIt) {
     EXPECT_GT(drawn, 150);
 }
 
+// A printer (a painter, no surface) takes a picture too large for one bitmap
+// in bands of rows: at one pixel per pixel every row lands where it belongs,
+// with no gap or repeat.
+TEST(PictureDrawingDifferential, APrinterTakesALargePictureInBandsWithoutSeams) {
+    const int w = 2200, h = 2000; // 17.6 MB as one bitmap: two bands
+    PageItem item{};
+    item.nKind = ITEM_PICTURE;
+    item.nSrcWidth = w;
+    item.nSrcHeight = h;
+    unsigned char* px = AllocatePixels(item, static_cast<std::size_t>(3 * w * h));
+    const auto colour = [](int x, int y) {
+        return qRgb(x % 256, y % 256, (x / 256 + 16 * (y / 256)) % 256);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = colour(x, y);
+            unsigned char* p = px + 3 * (static_cast<std::size_t>(y) * w + x);
+            p[0] = static_cast<unsigned char>(qRed(c));
+            p[1] = static_cast<unsigned char>(qGreen(c));
+            p[2] = static_cast<unsigned char>(qBlue(c));
+        }
+    item.rcSource = RECT{0, 0, w, h};
+    item.rcPlace = RECT{0, 0, w, h};
+    QImage sheet(w, h, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    {
+        PainterDC printer(&sheet);
+        CPageDrawing drawing;
+        drawing.DrawPageItem(item, &printer, 1.0f);
+    }
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; x += 7)
+            wrong += (sheet.pixel(x, y) & 0xFFFFFF) != (colour(x, y) & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
