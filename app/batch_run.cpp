@@ -144,6 +144,9 @@ int RunBatch(const CommandLine& cl) {
     CZelbrinDoc doc;
     doc.SetAlbumView(&view);
     doc.SetPrompts(&messages);
+    // Nothing is shown: each picture is decoded when exported or printed, at
+    // the size it is drawn there.
+    doc.SetPixelsOnOpen(false);
     doc.OnNewDocument();
 
     // A bad export size stops the run before anything is written.

@@ -1,6 +1,7 @@
 #include "document/print_resolution.h"
 
 #include "document/page.h"
+#include "document/placeholders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,8 @@ std::vector<SoftPicture> PicturesPrintingBelow(const Page& page, int nViewPixels
     for (int i : page.DrawingOrder()) {
         const PageItem& item = page.At(i);
         const int ppi = PrintPixelsPerInch(item, nViewPixelsPerInch);
-        if (item.nKind == ITEM_PICTURE && item.pPixels && ppi < nMinimum)
+        // A picture waiting for its pixels counts; a missing one does not.
+        if (item.nKind == ITEM_PICTURE && !IsPlaceholder(item) && ppi < nMinimum)
             soft.push_back({!item.szPath.empty() ? item.szPath : item.szRelPath, ppi});
     }
     return soft;

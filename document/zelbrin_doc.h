@@ -200,6 +200,10 @@ public:
     // it, the pages farthest from the current one let theirs go. The current
     // page and its neighbours always keep theirs.
     void SetPixelBudget(std::size_t bytes) { m_nPixelBudget = bytes; }
+    // Off: opened pages' pictures wait for a drawing to decode them, at the
+    // size it draws them (runs that only export or print); a picture whose
+    // file cannot be read is named missing at once. On by default.
+    void SetPixelsOnOpen(bool bOn) { m_bPixelsOnOpen = bOn; }
     // The bytes of pixels the album's pictures hold now.
     std::size_t HeldPixelBytes() const;
     // The pictures of the pages beside the current one are decoded ahead of
@@ -407,6 +411,7 @@ private:
     PageId m_nNextPageId = 1;
     AlbumState m_pagesStart;
     std::size_t m_nPixelBudget = std::size_t{256} << 20;
+    bool m_bPixelsOnOpen = true;
     // The pictures being decoded ahead, by page and item, in the order the
     // decoder gives them; those before nTaken are in their pages.
     struct DecodingAhead {

@@ -175,6 +175,17 @@ std::size_t CZelbrinDoc::HeldPixelBytes() const {
 }
 
 void CZelbrinDoc::LoadPixelsNearCurrent(std::vector<std::string>* missing) {
+    if (!m_bPixelsOnOpen) {
+        // The pictures wait; only a file that cannot be read is told at once.
+        for (Page& page : m_pages)
+            for (PageItem& item : page.items)
+                if (item.bUnloaded && !IsReadableRegularFile(item.szPath)) {
+                    item.bUnloaded = false;
+                    if (missing)
+                        missing->push_back(item.szPath);
+                }
+        return;
+    }
     TakeDecodedAhead(false);
     // The current page's pictures being decoded ahead are awaited; the
     // others are abandoned (a jump far away).

@@ -44,10 +44,10 @@ void SetPictureWaitHook(PictureWaitHook hook) {
 }
 
 CPictureDecoder::CPictureDecoder(std::vector<std::string> paths, int nScaleDenom, std::size_t nHeld,
-                                 std::vector<int> orientations)
+                                 std::vector<int> orientations, std::vector<int> scaleDenoms)
     : m_paths(std::move(paths)), m_orientations(std::move(orientations)),
-      m_nScaleDenom(nScaleDenom), m_nHeld(std::max<std::size_t>(nHeld, 1)),
-      m_slots(m_paths.size()) {
+      m_nScaleDenom(nScaleDenom), m_scaleDenoms(std::move(scaleDenoms)),
+      m_nHeld(std::max<std::size_t>(nHeld, 1)), m_slots(m_paths.size()) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>({cores, m_paths.size(), m_nHeld});
     m_nWorking = threads;
@@ -105,7 +105,7 @@ void CPictureDecoder::Work() {
         Slot done;
         if (!m_paths[i].empty())
             done.picture = ReadPicture(
-                m_paths[i], m_nScaleDenom,
+                m_paths[i], i < m_scaleDenoms.size() ? m_scaleDenoms[i] : m_nScaleDenom,
                 i < m_orientations.size() ? m_orientations[i] : ORIENTATION_FROM_FILE, done.log);
         done.ready = true;
         lock.lock();

@@ -33,9 +33,10 @@ public:
     // caller until it asks for the next) and those decoded or decoding ahead.
     // Each picture is turned upright by its entry of orientations (1 to 8), or
     // by its file's EXIF tag when there is none or it is ORIENTATION_FROM_FILE.
+    // A picture with an entry in scaleDenoms decodes at that scale instead.
     CPictureDecoder(std::vector<std::string> paths, int nScaleDenom,
                     std::size_t nHeld = static_cast<std::size_t>(-1),
-                    std::vector<int> orientations = {});
+                    std::vector<int> orientations = {}, std::vector<int> scaleDenoms = {});
     // Stops the workers, waits for them and frees what was not taken.
     ~CPictureDecoder();
     CPictureDecoder(const CPictureDecoder&) = delete;
@@ -67,6 +68,7 @@ private:
     std::vector<std::string> m_paths;
     std::vector<int> m_orientations;
     int m_nScaleDenom;
+    std::vector<int> m_scaleDenoms;
     std::size_t m_nHeld;
     std::vector<Slot> m_slots;
     std::mutex m_mutex;

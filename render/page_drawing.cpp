@@ -73,8 +73,7 @@ std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int 
     const int bh = shrinkToDest ? std::min(srcH, destH) : srcH;
     constexpr long long kBandBytes = 16LL << 20;
     const int bandRows =
-        shrinkToDest ? bh
-                     : static_cast<int>(std::clamp<long long>(kBandBytes / (4LL * bw), 2, bh));
+        shrinkToDest ? bh : static_cast<int>(std::clamp<long long>(kBandBytes / (4LL * bw), 2, bh));
     CDC memDC;
     if (!memDC.CreateCompatibleDC(pDC))
         return "Failed to create offscreen dc";
@@ -104,8 +103,8 @@ std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int 
             const auto at = [&](int row) {
                 return dest.top + static_cast<int>(static_cast<long long>(row) * destH / bh);
             };
-            pDC->StretchBlt(dest.left, at(top), destW, at(bottom) - at(top), &memDC, 0, 0, bw,
-                            rows, SRCCOPY);
+            pDC->StretchBlt(dest.left, at(top), destW, at(bottom) - at(top), &memDC, 0, 0, bw, rows,
+                            SRCCOPY);
         }
         memDC.SelectObject(old);
         bitmap.DeleteObject();
@@ -366,7 +365,7 @@ bool CPageDrawing::DrawEnlarged(const PageItem& item, CDC* pDC, const Rect64& de
     return true;
 }
 
-void CPageDrawing::DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest) {
+int CPageDrawing::UnloadedScaleDenom(const PageItem& item, const Rect64& dest) const {
     // The smallest scale whose crop still holds a pixel for every one drawn:
     // a JPEG decodes at 1/4 or 1/8 for little more than it reads.
     const long long cropW = static_cast<long long>(item.rcSource.right) - item.rcSource.left;
@@ -375,7 +374,19 @@ void CPageDrawing::DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& de
     int denom = m_bFullSizeWhenEnlarged && (drawnW > cropW || drawnH > cropH) ? 1 : 2;
     while (denom >= 2 && denom < 8 && cropW / denom >= drawnW && cropH / denom >= drawnH)
         denom *= 2;
-    DecodedPicture picture = ReadPicture(item.szPath, denom, PictureOrientation(item));
+    return denom;
+}
+
+void CPageDrawing::DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest) {
+    DecodedPicture picture;
+    if (m_waitingDecoder && m_nextWaiting < m_waitingIds.size() &&
+        m_waitingIds[m_nextWaiting] == item.nId) {
+        picture = m_waitingDecoder->TakeNext();
+        ++m_nextWaiting;
+    } else {
+        picture =
+            ReadPicture(item.szPath, UnloadedScaleDenom(item, dest), PictureOrientation(item));
+    }
     if (!picture.ok || item.nSrcWidth <= 0 || item.nSrcHeight <= 0) {
         std::free(picture.pixels);
         return;
@@ -469,11 +480,33 @@ void CPageDrawing::DrawPage(const Page& page, CDC* pDC, float fScale) {
     const bool printing = pDC->IsPrinting();
     if (printing)
         BeginPrinting(page);
+    if (!printing && !m_bShowPlaceholders) {
+        // An export decodes its waiting pictures on worker threads, each at
+        // the scale it is drawn at, in the order they are drawn.
+        std::vector<std::string> paths;
+        std::vector<int> orientations, denoms;
+        m_waitingIds.clear();
+        m_nextWaiting = 0;
+        for (int i : page.DrawingOrder())
+            if (const PageItem& item = page.At(i);
+                item.nKind == ITEM_PICTURE && item.bUnloaded && !item.pPixels) {
+                m_waitingIds.push_back(item.nId);
+                paths.push_back(item.szPath);
+                orientations.push_back(PictureOrientation(item));
+                denoms.push_back(UnloadedScaleDenom(item, ScaleRect64(item.rcPlace, fScale)));
+            }
+        if (paths.size() > 1)
+            m_waitingDecoder =
+                std::make_unique<CPictureDecoder>(std::move(paths), 2, static_cast<std::size_t>(-1),
+                                                  std::move(orientations), std::move(denoms));
+    }
     for (int i : page.DrawingOrder()) {
         if (!pDC->QueryAbort())
             break;
         DrawPageItem(page.At(i), pDC, fScale);
     }
+    m_waitingDecoder.reset();
+    m_waitingIds.clear();
     if (printing)
         EndPrinting();
 }

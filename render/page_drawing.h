@@ -110,6 +110,12 @@ private:
     std::vector<std::string> m_failures;
     std::unique_ptr<CPictureDecoder> m_printDecoder;
     std::vector<std::string> m_printPaths; // the files it decodes, in order
+    // An export's waiting pictures, decoded ahead in drawing order at the
+    // scales they are drawn at.
+    std::unique_ptr<CPictureDecoder> m_waitingDecoder;
+    std::vector<ItemId> m_waitingIds;
+    std::size_t m_nextWaiting = 0;
+    int UnloadedScaleDenom(const PageItem& item, const Rect64& dest) const;
     std::size_t m_nextPrint = 0;
     int m_nPrinting = 0; // BeginPrinting calls not yet ended
     struct FullSize {
