@@ -326,6 +326,11 @@ int main(int argc, char** argv) {
                     realHalf, largestMiB);
         std::printf("open and show: %.0f MiB, budget %.0f MiB: %.2f x budget (target <= 1)\n",
                     realShown, realBudget, realShown / realBudget);
+        // Two progressive decodes may run together: each buffers its whole
+        // picture (the largest decode's working set, about).
+        std::printf("over the empty page / (half-size pixels + two such decodes): %.2f "
+                    "(target <= 1)\n",
+                    (realShown - empty) / (realHalf + 2 * largestMiB));
     }
 
     // Export at 3000 x 3000 against cjpeg of the same pixels.

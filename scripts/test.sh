@@ -35,6 +35,10 @@ check_format() {
     echo "clang-format: every tracked source is formatted"
 }
 
+# Debugging information as line tables only: backtraces and sanitizer reports
+# keep their files and lines, and the builds take less time.
+lines_only="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+
 run_suite() {
     local dir="$1"; shift
     cmake -S . -B "$dir" "$@" >/dev/null
@@ -46,7 +50,7 @@ run_suite() {
 # The core tests, the parallel decoder's among them, under ThreadSanitizer:
 # a data race fails the suite.
 run_thread_checks() {
-    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELBRIN_TSAN=ON \
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$lines_only" -DZELBRIN_TSAN=ON \
         -DZELBRIN_BENCH=OFF >/dev/null
     stage "build build-tsan" cmake --build build-tsan -j2 --target core_tests
     stage "tests build-tsan" env TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
@@ -55,7 +59,7 @@ run_thread_checks() {
 
 case "$mode" in
     "")         stage "clang-format" check_format
-                run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$lines_only"
                 # The real program on a real X display, also on a dense one.
                 stage "xvfb" bash scripts/xvfb_check.sh build
                 stage "xvfb at scale 2" env QT_SCALE_FACTOR=2 ZELBRIN_XVFB_SCREEN=1920x1080x24 \
@@ -63,6 +67,7 @@ case "$mode" in
                 # Every reader fuzzed briefly; any crash, hang or wrong result fails.
                 stage "fuzzing" bash scripts/fuzz.sh 25 ;;
     --sanitize) ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug \
+                    -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
                     -DZELBRIN_SANITIZE=ON -DZELBRIN_BENCH=OFF
                 run_thread_checks ;;
     --all)      "$0" && "$0" --sanitize ;;

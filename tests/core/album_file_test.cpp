@@ -544,3 +544,23 @@ TEST_F(AlbumFile, ThePageShowsItsPlacesFirstAndEachPictureFillsIn) {
     EXPECT_TRUE(back.History().UndoName().empty());
     EXPECT_EQ(view.selects, 1);
 }
+
+// A run that only exports or prints leaves the pictures waiting for the
+// drawing that decodes them at its size; a missing one is named at once.
+TEST_F(AlbumFile, PicturesCanWaitForTheirDrawing) {
+    MakeJpeg(dir.File("Albums/pics/gone.jpg"), 40, 30);
+    for (const char* name : {"beach.jpg", "gone.jpg"})
+        doc.AppendItem(PictureItem(dir.File("Albums/pics/") + name, Rect(0, 0, 20, 15)));
+    SaveAs(doc, dir.File("Albums/trip/two.alb"));
+    fs::remove(dir.File("Albums/pics/gone.jpg"));
+    CZelbrinDoc back;
+    back.SetPixelsOnOpen(false);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(back.OnOpenDocument(dir.File("Albums/trip/two.alb").c_str()));
+    EXPECT_TRUE(back.GetPage().At(0).bUnloaded);
+    EXPECT_EQ(back.GetPage().At(0).pPixels, nullptr);
+    EXPECT_EQ(back.GetPage().At(0).nSrcWidth, 160); // the record's size
+    EXPECT_TRUE(IsPlaceholder(back.GetPage().At(1)));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("gone.jpg"), std::string::npos);
+}
