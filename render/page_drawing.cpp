@@ -366,13 +366,16 @@ bool CPageDrawing::DrawEnlarged(const PageItem& item, CDC* pDC, const Rect64& de
 }
 
 int CPageDrawing::UnloadedScaleDenom(const PageItem& item, const Rect64& dest) const {
-    // The smallest scale whose crop still holds a pixel for every one drawn:
-    // a JPEG decodes at 1/4 or 1/8 for little more than it reads.
+    // The smallest scale whose crop still holds three pixels for every one
+    // drawn: a JPEG decodes at 1/4 or 1/8 for little more than it reads, and
+    // shrunk from three times its size the picture looks as from half size
+    // (closer, detail is lost: a decode at 1/4 for a place of 0.7 times its
+    // pixels measured 1.2 dB below the half-size one).
     const long long cropW = static_cast<long long>(item.rcSource.right) - item.rcSource.left;
     const long long cropH = static_cast<long long>(item.rcSource.bottom) - item.rcSource.top;
     const long long drawnW = dest.right - dest.left, drawnH = dest.bottom - dest.top;
     int denom = m_bFullSizeWhenEnlarged && (drawnW > cropW || drawnH > cropH) ? 1 : 2;
-    while (denom >= 2 && denom < 8 && cropW / denom >= drawnW && cropH / denom >= drawnH)
+    while (denom >= 2 && denom < 8 && cropW / denom >= 3 * drawnW && cropH / denom >= 3 * drawnH)
         denom *= 2;
     return denom;
 }
