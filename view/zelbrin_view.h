@@ -179,6 +179,8 @@ private:
     // client size changed; the scroll bars follow.
     void PageMoved();
     void UpdateScrollBars();
+    // The window the page is seen in: the view and its scroll bars shown.
+    QSize WindowSize() const;
     // Draws an item on screen: at the device scale, from the page's origin.
     void DrawOnScreen(const PageItem& item, CDC* pDC);
     // Draws the paper, the gridlines and every item but the skipped ones
@@ -191,7 +193,6 @@ private:
     QScrollBar* m_pHorz = nullptr;
     QScrollBar* m_pVert = nullptr;
     bool m_bSettingBars = false;
-    bool m_bInDraw = false;
     int m_wheelZoom = 0; // wheel turns short of a notch
     // Where a drag step last drew the floating item, in client pixels.
     RECT m_floatBox{};

@@ -183,12 +183,20 @@ void CZelbrinView::UpdateScrollBars() {
     m_bSettingBars = false;
 }
 
+QSize CZelbrinView::WindowSize() const {
+    QSize full = size();
+    if (m_pHorz && m_pVert)
+        full += QSize(m_pVert->isHidden() ? 0 : m_pVert->sizeHint().width(),
+                      m_pHorz->isHidden() ? 0 : m_pHorz->sizeHint().height());
+    return full;
+}
+
 void CZelbrinView::PageMoved() {
-    const QSize client = ClientSize(), content = ContentSize();
     UpdateScrollBars();
+    const QSize client = ClientSize(), content = ContentSize();
     m_scroll = QPoint(std::clamp(m_scroll.x(), 0, std::max(content.width() - client.width(), 0)),
                       std::clamp(m_scroll.y(), 0, std::max(content.height() - client.height(), 0)));
-    if (m_bFirstUpdate || !GetDocument() || m_bInDraw)
+    if (m_bFirstUpdate || !GetDocument())
         return;
     // Scaled copies for three windows' worth of device pixels.
     const QSize screen = ScreenMetrics();
@@ -245,10 +253,7 @@ void CZelbrinView::OnActualSize() {
 
 void CZelbrinView::OnFitPage() {
     // The whole window, scroll bars included: they go when the page fits.
-    QSize full = size();
-    if (m_pHorz && m_pVert)
-        full += QSize(m_pVert->isHidden() ? 0 : m_pVert->sizeHint().width(),
-                      m_pHorz->isHidden() ? 0 : m_pHorz->sizeHint().height());
+    const QSize full = WindowSize();
     SetZoom(FitZoom(full.width(), full.height()));
 }
 

@@ -102,12 +102,8 @@ QImage& CWnd::Surface() {
 void CWnd::PresentArea(const QRect& area) {
     if (area.isEmpty())
         return;
-    const qreal d = ClientPixelRatio();
-    if (d == 1.0) {
-        update(area);
-        return;
-    }
     // Whole logical pixels around the device pixels.
+    const qreal d = ClientPixelRatio();
     const int left = static_cast<int>(std::floor(area.left() / d));
     const int top = static_cast<int>(std::floor(area.top() / d));
     const int right = static_cast<int>(std::ceil((area.right() + 1) / d));
@@ -310,13 +306,8 @@ void CWnd::mouseDoubleClickEvent(QMouseEvent* event) {
 void CWnd::paintEvent(QPaintEvent* event) {
     Surface();
     QPainter p(this);
-    const qreal d = ClientPixelRatio();
-    if (d == 1.0) {
-        for (const QRect& r : event->region())
-            p.drawImage(r, m_surface, r);
-        return;
-    }
     // One surface pixel for each of the screen's.
+    const qreal d = ClientPixelRatio();
     for (const QRect& r : event->region())
         p.drawImage(QRectF(r), m_surface,
                     QRectF(r.x() * d, r.y() * d, r.width() * d, r.height() * d));

@@ -447,22 +447,11 @@ TEST_F(PageView, DragStepRedrawsOnlyTheFloatingItem) {
 
 TEST_F(PageView, PrinterRereadsPicturesAtFullSize) {
     TempDir dir;
-    // Columns alternate black and white: full size keeps them, half size greys them.
-    std::vector<unsigned char> px(101 * 75 * 3);
-    for (int y = 0; y < 75; ++y)
-        for (int x = 0; x < 101; ++x)
-            std::memset(&px[static_cast<std::size_t>((y * 101 + x) * 3)], x % 2 ? 255 : 0, 3);
     const std::string path = dir.File("stripes.jpg");
-    ASSERT_TRUE(WriteJpegPicture(px.data(), path.c_str(), 101, 75, 90));
-    PageItem item{};
-    item.nKind = ITEM_PICTURE;
-    unsigned char* pixels = nullptr;
-    ASSERT_TRUE(ReadJpegPicture(path.c_str(), &pixels, &item.nSrcWidth, &item.nSrcHeight, 2));
-    item.pPixels = AdoptPixels(pixels);
+    PageItem item = StripedJpegItem(path, 101, 75);
+    ASSERT_TRUE(item.pPixels);
     EXPECT_EQ(item.nSrcWidth, 51);
-    item.szPath = path;
-    item.rcSource = RECT{0, 0, 51, 38};
-    item.rcPlace = RECT{0, 0, 101, 75};
+    EXPECT_EQ(item.rcSource, (RECT{0, 0, 51, 38}));
 
     auto contrast = [](const QImage& img) {
         int sum = 0;

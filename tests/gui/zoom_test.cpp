@@ -130,19 +130,8 @@ TEST_F(Zoom, APictureAtItsOwnSizeIsOneToOneAtEveryPixelRatio) {
 
 TEST_F(Zoom, AZoomedPictureIsDrawnFromItsFullSizePixels) {
     TempDir dir;
-    // Columns alternate black and white: full size keeps them, half size greys them.
-    std::vector<unsigned char> px(100 * 80 * 3);
-    for (int i = 0; i < 100 * 80; ++i)
-        std::memset(&px[static_cast<std::size_t>(i * 3)], i % 2 ? 255 : 0, 3);
-    const std::string path = dir.File("stripes.jpg");
-    ASSERT_TRUE(WriteJpegPicture(px.data(), path.c_str(), 100, 80, 95));
-    PageItem item{};
-    item.nKind = ITEM_PICTURE;
-    unsigned char* pixels = nullptr;
-    ASSERT_TRUE(ReadJpegPicture(path.c_str(), &pixels, &item.nSrcWidth, &item.nSrcHeight, 2));
-    item.pPixels = AdoptPixels(pixels);
-    item.szPath = path;
-    item.rcSource = RECT{0, 0, 50, 40};
+    PageItem item = StripedJpegItem(dir.File("stripes.jpg"), 100, 80);
+    ASSERT_TRUE(item.pPixels);
     item.rcPlace = RECT{0, 0, 50, 40};
     doc.AppendItem(item);
     view->resize(480, 630);

@@ -2,6 +2,7 @@
 
 #include "document/page_item.h"
 #include "document/zelbrin_doc.h"
+#include "imaging/jpeg_reader.h"
 #include "imaging/jpeg_writer.h"
 #include "platform/win/afxmsgbox.h"
 
@@ -185,6 +186,24 @@ unsigned char* AllocatePixels(PageItem& item, std::size_t bytes) {
     auto* pixels = static_cast<unsigned char*>(std::malloc(bytes ? bytes : 1));
     item.pPixels = AdoptPixels(pixels);
     return pixels;
+}
+
+PageItem StripedJpegItem(const std::string& path, int w, int h) {
+    std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            std::memset(&px[(static_cast<std::size_t>(y) * w + x) * 3], x % 2 ? 255 : 0, 3);
+    PageItem item{};
+    unsigned char* pixels = nullptr;
+    if (!WriteJpegPicture(px.data(), path.c_str(), w, h, 90) ||
+        !ReadJpegPicture(path.c_str(), &pixels, &item.nSrcWidth, &item.nSrcHeight, 2))
+        return PageItem{};
+    item.nKind = ITEM_PICTURE;
+    item.pPixels = AdoptPixels(pixels);
+    item.szPath = path;
+    item.rcSource = RECT{0, 0, item.nSrcWidth, item.nSrcHeight};
+    item.rcPlace = RECT{0, 0, w, h};
+    return item;
 }
 
 PageItem PatternPictureItem(int w, int h, RECT place) {

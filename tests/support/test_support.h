@@ -77,6 +77,10 @@ class CZelbrinDoc;
 unsigned char* AllocatePixels(PageItem& item, std::size_t bytes);
 // A picture item with a w x h buffer of the test pattern.
 PageItem PatternPictureItem(int w, int h, RECT place);
+// A w x h JPEG at path whose columns alternate black and white (full size
+// keeps them, half size greys them), as a picture item read at half size:
+// its whole half-size crop placed at w x h. An empty item when it cannot be.
+PageItem StripedJpegItem(const std::string& path, int w, int h);
 // A one-line black Arial text item.
 PageItem TextItem(const char* text, RECT place);
 
