@@ -34,7 +34,8 @@ public:
     const PageMetrics& Metrics() const { return m_metrics; }
     // Takes other metrics (the frame and the grid follow at the next layout).
     void SetMetrics(const PageMetrics& metrics) { m_metrics = metrics; }
-    // The frame fits the page again, the grid follows, the page is redrawn.
+    // The frame fits the page again when its size changed, the grid
+    // follows, the page is redrawn.
     void UpdatePageLayout();
     // Fixes the pixels per inch for every view made afterwards instead of
     // deriving it from the screen (0 derives it again).
@@ -263,6 +264,7 @@ private:
     void UpdateGridGeometry();
     // Sizes the frame (or, without one, the view) so the client area is the page.
     void FitFrameToPage(bool centre, int screenWidth);
+    SIZE m_fittedExtent{}; // the page the frame was last fitted to
     // Creates the background, at least 1200 x 1200 and never smaller than the page.
     bool EnsureBackground(CDC* pCompatible);
     QSize BackgroundSize() const;

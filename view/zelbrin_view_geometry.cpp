@@ -47,6 +47,7 @@ void CZelbrinView::OnInitialUpdate() {
 
 void CZelbrinView::FitFrameToPage(bool centre, int screenWidth) {
     const SIZE client = PageExtentOf(m_metrics);
+    m_fittedExtent = client;
     int w = client.cx, h = client.cy;
     if (CFrameHost* host = AfxGetFrameHost()) {
         const RECT before = host->GetFrameRect();
@@ -74,11 +75,14 @@ void CZelbrinView::FitFrameToPage(bool centre, int screenWidth) {
 }
 
 void CZelbrinView::UpdatePageLayout() {
-    FitFrameToPage(false, 0);
+    // A page of a new size gets the frame fitted to it again; the same page
+    // (after a print job or its preview) keeps the window and the zoom the
+    // user chose.
+    const SIZE extent = PageExtentOf(m_metrics);
+    if (extent.cx != m_fittedExtent.cx || extent.cy != m_fittedExtent.cy)
+        FitFrameToPage(false, 0);
     UpdateGridGeometry();
-    CClientDC dc(this);
-    EnsureBackground(&dc);
-    RedrawPage();
+    PageMoved();
 }
 
 void CZelbrinView::GetClientExtent(int& nHeight, int& nWidth) {

@@ -251,6 +251,9 @@ void CFrameWnd::SetClientSize(int cx, int cy) {
         // A resizable frame takes the size once; the client follows the frame after.
         m_pView->setMinimumSize(0, 0);
         m_pView->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // The frame's least size follows at once, not at the next layout.
+        if (layout())
+            layout()->activate();
     }
 }
 

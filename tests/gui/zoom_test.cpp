@@ -153,9 +153,11 @@ TEST(WindowMemory, SizeAndZoomComeBackInTheNextRun) {
         app.m_args = {"--ppi", "60"};
         ASSERT_TRUE(app.InitInstance());
         if (run == 0) {
-            app.GetMainFrame()->resize(900, 650);
+            // Smaller than the frame first sized around the page.
+            app.GetMainFrame()->resize(700, 500);
             app.GetView()->SetZoom(2.0);
             size = app.GetMainFrame()->size();
+            EXPECT_EQ(size, QSize(700, 500));
             app.GetMainFrame()->RememberWindow();
         } else {
             EXPECT_EQ(app.GetMainFrame()->size(), size);
