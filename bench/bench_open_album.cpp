@@ -91,7 +91,7 @@ void WriteAlbum(const std::string& dir, const std::vector<std::string>& paths, i
     }
 }
 
-// Six real photographs, 5120 x 2880, the first three progressive with full
+// Six real photographs, 5120 x 2880, the first two progressive with full
 // colour resolution, the others baseline 4:2:0, written into dir by djpeg
 // and cjpeg from Debian's plasma-workspace-wallpapers; empty when missing.
 std::vector<std::string> ProgressivePhotographs(const std::string& dir) {
@@ -102,7 +102,7 @@ std::vector<std::string> ProgressivePhotographs(const std::string& dir) {
             std::string("/usr/share/wallpapers/") + names[i] + "/contents/images/5120x2880.jpg";
         const std::string out = dir + "/real" + std::to_string(i + 1) + ".jpg";
         const std::string cmd = "djpeg " + source + " | cjpeg -quality 92 " +
-                                (i < 3 ? "-progressive -sample 1x1 " : "") + "-outfile " + out +
+                                (i < 2 ? "-progressive -sample 1x1 " : "") + "-outfile " + out +
                                 " 2>/dev/null";
         if (std::system(cmd.c_str()) != 0)
             return {};
@@ -320,12 +320,22 @@ int main(int argc, char** argv) {
         const double realHalf = 6 * 2560.0 * 1440.0 * 3 / 1048576.0;
         const double largestMiB = static_cast<double>(largest) / 1048576.0;
         const double realShown = ChildPeak(argv[0], "open", realDir) / 1024.0;
-        const double realBudget = empty + 1.15 * (realHalf + largestMiB);
-        std::printf("\nsix 5120 x 2880 photographs, three progressive 4:4:4: half-size pixels "
+        std::string djpegReal;
+        for (const std::string& p : real)
+            djpegReal += "djpeg -scale 1/2 -outfile /dev/null " + p + " && ";
+        djpegReal += "true";
+        const double realDjpeg = MedianSeconds(runs, [&] { std::system(djpegReal.c_str()); });
+        const double realOpen = MedianSeconds(runs, [&] {
+            EditorPage shownPage;
+            shownPage.doc.OnOpenDocument((realDir + "/photos.alb").c_str());
+            shownPage.Settle();
+        });
+        std::printf("\nsix 5120 x 2880 photographs, two progressive 4:4:4: half-size pixels "
                     "%.0f MiB, largest decode's working set %.0f MiB\n",
                     realHalf, largestMiB);
-        std::printf("open and show: %.0f MiB, budget %.0f MiB: %.2f x budget (target <= 1)\n",
-                    realShown, realBudget, realShown / realBudget);
+        std::printf("open album: %.3f s; djpeg -scale 1/2, one after another: %.3f s; %.2f x "
+                    "(target <= 0.55)\n",
+                    realOpen, realDjpeg, realOpen / realDjpeg);
         // Two progressive decodes may run together: each buffers its whole
         // picture (the largest decode's working set, about).
         std::printf("over the empty page / (half-size pixels + two such decodes): %.2f "

@@ -20,6 +20,8 @@ PictureWaitHook& WaitHook() {
 constexpr std::chrono::milliseconds kWaitSlice(30);
 // Working memory decodes may take beside the largest one.
 constexpr std::size_t kBudgetSlack = 16u << 20;
+// A working set not yet read from its file's head.
+constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
 // The memory decodes may use together: two of the largest at once (a core
 // each) when that is at most an eighth of the machine's memory; else the
@@ -44,12 +46,25 @@ void SetPictureWaitHook(PictureWaitHook hook) {
 }
 
 CPictureDecoder::CPictureDecoder(std::vector<std::string> paths, int nScaleDenom, std::size_t nHeld,
-                                 std::vector<int> orientations, std::vector<int> scaleDenoms)
+                                 std::vector<int> orientations, std::vector<int> scaleDenoms,
+                                 StartOrder order)
     : m_paths(std::move(paths)), m_orientations(std::move(orientations)),
       m_nScaleDenom(nScaleDenom), m_scaleDenoms(std::move(scaleDenoms)),
-      m_nHeld(std::max<std::size_t>(nHeld, 1)), m_slots(m_paths.size()) {
+      m_nHeld(std::max<std::size_t>(nHeld, 1)), m_slots(m_paths.size()), m_order(m_paths.size()),
+      m_workingSet(m_paths.size(), kUnknown) {
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = i;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min<std::size_t>({cores, m_paths.size(), m_nHeld});
+    if (order == StartOrder::LargestFirst && m_nHeld >= m_paths.size() &&
+        m_paths.size() > threads) {
+        // Reading the files' heads here spares the workers the same reads.
+        for (std::size_t i = 0; i < m_paths.size(); ++i)
+            m_workingSet[i] = m_paths[i].empty() ? 0 : PictureWorkingSet(m_paths[i]);
+        std::stable_sort(m_order.begin(), m_order.end(), [this](std::size_t a, std::size_t b) {
+            return m_workingSet[a] > m_workingSet[b];
+        });
+    }
     m_nWorking = threads;
     for (std::size_t i = 0; i < threads; ++i)
         m_workers.emplace_back([this] { Work(); });
@@ -88,10 +103,13 @@ void CPictureDecoder::Work() {
         });
         if (m_stop || m_nextToStart >= m_paths.size())
             return;
-        const std::size_t i = m_nextToStart++;
-        lock.unlock();
-        const std::size_t bytes = m_paths[i].empty() ? 0 : PictureWorkingSet(m_paths[i]);
-        lock.lock();
+        const std::size_t i = m_order[m_nextToStart++];
+        std::size_t bytes = m_workingSet[i];
+        if (bytes == kUnknown) {
+            lock.unlock();
+            bytes = m_paths[i].empty() ? 0 : PictureWorkingSet(m_paths[i]);
+            lock.lock();
+        }
         m_nLargestBytes = std::max(m_nLargestBytes, bytes);
         // Alone, a decode always starts; beside others, within the budget.
         const std::size_t budget = DecodeBudget(m_nLargestBytes);

@@ -34,9 +34,15 @@ public:
     // Each picture is turned upright by its entry of orientations (1 to 8), or
     // by its file's EXIF tag when there is none or it is ORIENTATION_FROM_FILE.
     // A picture with an entry in scaleDenoms decodes at that scale instead.
+    // With LargestFirst and no limit on the pictures held, the decodes start
+    // with those of the largest working memory (progressive JPEG files and
+    // the formats decoded whole, the slow ones), so that the last to finish
+    // is a short one; pictures are still handed over in the order of paths.
+    enum class StartOrder { AsGiven, LargestFirst };
     CPictureDecoder(std::vector<std::string> paths, int nScaleDenom,
                     std::size_t nHeld = static_cast<std::size_t>(-1),
-                    std::vector<int> orientations = {}, std::vector<int> scaleDenoms = {});
+                    std::vector<int> orientations = {}, std::vector<int> scaleDenoms = {},
+                    StartOrder order = StartOrder::AsGiven);
     // Stops the workers, waits for them and frees what was not taken.
     ~CPictureDecoder();
     CPictureDecoder(const CPictureDecoder&) = delete;
@@ -71,9 +77,11 @@ private:
     std::vector<int> m_scaleDenoms;
     std::size_t m_nHeld;
     std::vector<Slot> m_slots;
+    std::vector<std::size_t> m_order;      // the pictures in the order they start
+    std::vector<std::size_t> m_workingSet; // their working memory, once known
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::size_t m_nextToStart = 0;
+    std::size_t m_nextToStart = 0; // in m_order
     std::size_t m_nextToTake = 0;
     std::size_t m_nHeldFrom = 0; // the picture the caller may still use
     bool m_stop = false;

@@ -485,7 +485,8 @@ void CPageDrawing::DrawPage(const Page& page, CDC* pDC, float fScale) {
         BeginPrinting(page);
     if (!printing && !m_bShowPlaceholders) {
         // An export decodes its waiting pictures on worker threads, each at
-        // the scale it is drawn at, in the order they are drawn.
+        // the scale it is drawn at, the slowest first, so that no long decode
+        // is left to run alone at the end.
         std::vector<std::string> paths;
         std::vector<int> orientations, denoms;
         m_waitingIds.clear();
@@ -499,9 +500,9 @@ void CPageDrawing::DrawPage(const Page& page, CDC* pDC, float fScale) {
                 denoms.push_back(UnloadedScaleDenom(item, ScaleRect64(item.rcPlace, fScale)));
             }
         if (paths.size() > 1)
-            m_waitingDecoder =
-                std::make_unique<CPictureDecoder>(std::move(paths), 2, static_cast<std::size_t>(-1),
-                                                  std::move(orientations), std::move(denoms));
+            m_waitingDecoder = std::make_unique<CPictureDecoder>(
+                std::move(paths), 2, static_cast<std::size_t>(-1), std::move(orientations),
+                std::move(denoms), CPictureDecoder::StartOrder::LargestFirst);
     }
     for (int i : page.DrawingOrder()) {
         if (!pDC->QueryAbort())

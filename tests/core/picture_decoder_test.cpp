@@ -72,6 +72,19 @@ TEST(PictureDecoder, SameOutcomesAndStderrAsOneAfterAnother) {
         const std::string parallelErr = testing::internal::GetCapturedStderr();
         EXPECT_EQ(parallel, one);
         EXPECT_EQ(parallelErr, oneErr);
+        // Started largest first, still handed over in the order of the paths.
+        std::vector<Outcome> largestFirst;
+        testing::internal::CaptureStderr();
+        {
+            CPictureDecoder decoder(files, denom, static_cast<std::size_t>(-1), {}, {},
+                                    CPictureDecoder::StartOrder::LargestFirst);
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                DecodedPicture p = decoder.TakeNext();
+                largestFirst.push_back(Keep(p.ok, p.pixels, p.width, p.height));
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), oneErr);
+        EXPECT_EQ(largestFirst, one);
         EXPECT_NE(oneErr.find("can't open " + files[1]), std::string::npos);
         EXPECT_NE(oneErr.find("Premature end"), std::string::npos) << oneErr;
         std::vector<std::size_t> expected(files.size());
