@@ -126,15 +126,19 @@ double MedianSeconds(int runs, const std::function<void()>& fn) {
     return Median(times);
 }
 
-// A document shown in a view, as the program shows its page.
+// A document shown in a view, as the program shows its page, at a zoom: at
+// 100 % the photographs' places are about a fifteenth of their half-size
+// pixels (they are decoded at 1/8), at 300 % they take them at half size.
+constexpr double kHalfSizeZoom = 3.0;
 struct EditorPage {
     CZelbrinDoc doc;
     CZelbrinView view;
     bool exposed = false;
-    EditorPage() {
+    explicit EditorPage(double zoom = kHalfSizeZoom) {
         doc.OnNewDocument();
         view.AttachDocument(&doc);
         static_cast<CView&>(view).OnInitialUpdate();
+        view.SetZoom(zoom);
         view.show();
         exposed = QTest::qWaitForWindowExposed(&view);
     }
@@ -144,9 +148,10 @@ struct EditorPage {
     }
 };
 
-// Child process: one of empty, open, print; prints the peak in KiB.
+// Child process: one of empty, open (at half size), open-small (at 100 %),
+// print; prints the peak in KiB.
 int MemoryChild(const std::string& what, const std::string& dir) {
-    EditorPage page;
+    EditorPage page(what == "open-small" ? 1.0 : kHalfSizeZoom);
     if (what != "empty")
         page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
     page.Settle();
@@ -258,11 +263,15 @@ int main(int argc, char** argv) {
     const double djpeg = MedianSeconds(runs, [&] { std::system(djpegAll.c_str()); });
     std::printf("djpeg -scale 1/2, one after another: %.3f s\n", djpeg);
 
-    const double open = MedianSeconds(runs, [&] {
-        EditorPage page;
-        page.doc.OnOpenDocument((dir + "/photos.alb").c_str());
-        page.Settle();
-    });
+    const auto opening = [&](const std::string& album, double zoom) {
+        return MedianSeconds(runs, [&] {
+            EditorPage page(zoom);
+            page.doc.OnOpenDocument(album.c_str());
+            page.Settle();
+        });
+    };
+    const double open = opening(dir + "/photos.alb", kHalfSizeZoom);
+    const double openSmall = opening(dir + "/photos.alb", 1.0);
     const double insert = MedianSeconds(runs, [&] {
         EditorPage page;
         page.doc.InsertPictures(paths);
@@ -287,6 +296,8 @@ int main(int argc, char** argv) {
     std::printf("ReadJpegPicture one after another: %.3f s, %.2f x djpeg\n", sequential,
                 sequential / djpeg);
     std::printf("open album:  %.3f s, %.2f x djpeg (target <= 0.6)\n", open, open / djpeg);
+    std::printf("open album at 100 %% (decoded at 1/8): %.3f s, %.2f x djpeg\n", openSmall,
+                openSmall / djpeg);
     std::printf("Open Image:  %.3f s, %.2f x djpeg (target <= 0.6)\n", insert, insert / djpeg);
     std::printf("drop:        %.3f s, %.2f x djpeg (target <= 0.6)\n", drop, drop / djpeg);
 
@@ -295,11 +306,13 @@ int main(int argc, char** argv) {
     const double empty = ChildPeak(argv[0], "empty", dir) / 1024.0;
     double openSeconds = 0, printSeconds = 0;
     const double shown = ChildPeak(argv[0], "open", dir, &openSeconds) / 1024.0;
+    const double shownSmall = ChildPeak(argv[0], "open-small", dir) / 1024.0;
     const double printed = ChildPeak(argv[0], "print", dir, &printSeconds) / 1024.0;
     const double budget = 1.15 * halfMiB + empty;
     std::printf("\npeak memory: empty page %.0f MiB; half-size pixels %.0f MiB\n", empty, halfMiB);
-    std::printf("open and show: %.0f MiB, budget %.0f MiB: %.2f x budget (target <= 1)\n", shown,
-                budget, shown / budget);
+    std::printf("open and show: %.0f MiB, budget %.0f MiB: %.2f x budget (target <= 1); at 100 %% "
+                "(decoded at 1/8): %.0f MiB\n",
+                shown, budget, shown / budget, shownSmall);
     std::printf("print to PDF:  %.0f MiB, budget %.0f MiB (+ two full-size pictures): %.2f x "
                 "budget (target <= 1)\n",
                 printed, budget + 2 * fullMiB, printed / (budget + 2 * fullMiB));
@@ -325,17 +338,19 @@ int main(int argc, char** argv) {
             djpegReal += "djpeg -scale 1/2 -outfile /dev/null " + p + " && ";
         djpegReal += "true";
         const double realDjpeg = MedianSeconds(runs, [&] { std::system(djpegReal.c_str()); });
-        const double realOpen = MedianSeconds(runs, [&] {
-            EditorPage shownPage;
-            shownPage.doc.OnOpenDocument((realDir + "/photos.alb").c_str());
-            shownPage.Settle();
-        });
+        const double realOpen = opening(realDir + "/photos.alb", kHalfSizeZoom);
+        const double realOpenSmall = opening(realDir + "/photos.alb", 1.0);
+        const double realShownSmall = ChildPeak(argv[0], "open-small", realDir) / 1024.0;
         std::printf("\nsix 5120 x 2880 photographs, two progressive 4:4:4: half-size pixels "
                     "%.0f MiB, largest decode's working set %.0f MiB\n",
                     realHalf, largestMiB);
         std::printf("open album: %.3f s; djpeg -scale 1/2, one after another: %.3f s; %.2f x "
                     "(target <= 0.55)\n",
                     realOpen, realDjpeg, realOpen / realDjpeg);
+        std::printf("open album at 100 %% (decoded at 1/8): %.3f s, %.2f x djpeg; peak over the "
+                    "empty page %.0f MiB (%.0f MiB at half size)\n",
+                    realOpenSmall, realOpenSmall / realDjpeg, realShownSmall - empty,
+                    realShown - empty);
         // Two progressive decodes may run together: each buffers its whole
         // picture (the largest decode's working set, about).
         std::printf("over the empty page / (half-size pixels + two such decodes): %.2f "

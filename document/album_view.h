@@ -23,6 +23,10 @@ public:
     // The width a text item's box of nBoxHeight pixels needs to show its
     // widest line whole; 0 when the view cannot measure text.
     virtual int TextWidth(const PageItem& /*item*/, int /*nBoxHeight*/) { return 0; }
+    // The device pixels a page pixel is drawn at in the window (its zoom on
+    // its screen); 0 where the view does not know (pictures are then held
+    // at half size).
+    virtual float PictureScale() { return 0.0f; }
 
 protected:
     ~CAlbumView() = default;

@@ -1,5 +1,6 @@
 #include "document/page_history.h"
 
+#include "document/reduced_pixels.h"
 #include "imaging/orientation.h"
 
 #include <algorithm>
@@ -48,9 +49,10 @@ bool MakeTurnedPixels(PageItem& item) {
     item.pPixels.reset();
     if (!item.pUnturned)
         return false;
+    // The unturned pixels' size, from the turned ones' (a reduced decode's own).
     const bool odd = item.nQuarterTurns % 2 != 0;
-    const int w = odd ? item.nSrcHeight : item.nSrcWidth;
-    const int h = odd ? item.nSrcWidth : item.nSrcHeight;
+    const int w = odd ? PixelsHeight(item) : PixelsWidth(item);
+    const int h = odd ? PixelsWidth(item) : PixelsHeight(item);
     int outW = 0, outH = 0;
     unsigned char* turned =
         OrientedPixels(item.pUnturned.get(), w, h, kTurnTag[item.nQuarterTurns & 3], outW, outH);

@@ -51,6 +51,11 @@ struct PageItem {
     // pixels were turned to make pPixels; 0 for a text (a picture's 0 is 1).
     int nOrientation;
     PixelsRef pPixels; // the PictureBuffer pixels of a picture item
+    // The size of pPixels when they were decoded smaller than the record's
+    // nSrcWidth x nSrcHeight (for a page shown small); 0 when they are of
+    // that size. Size and crop stay in the record's pixels either way.
+    std::int32_t nPixWidth;
+    std::int32_t nPixHeight;
     // A picture the user turned: the pixels as decoded and the quarter turns
     // clockwise (1 to 3) that make pPixels of them; null and 0 when unturned.
     // Steps of the history keep only these, so that turns never copy pixels.

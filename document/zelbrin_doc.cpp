@@ -89,6 +89,7 @@ bool operator==(const PageItem& a, const PageItem& b) {
            std::strcmp(a.szFontName, b.szFontName) == 0 && a.bItalic == b.bItalic &&
            a.bUnderline == b.bUnderline && a.bBold == b.bBold && a.nLines == b.nLines &&
            a.nOrientation == b.nOrientation && a.pPixels == b.pPixels &&
+           a.nPixWidth == b.nPixWidth && a.nPixHeight == b.nPixHeight &&
            a.pUnturned == b.pUnturned && a.nQuarterTurns == b.nQuarterTurns &&
            a.bUnloaded == b.bUnloaded && a.recordRelLine == b.recordRelLine &&
            a.recordFullLine == b.recordFullLine;

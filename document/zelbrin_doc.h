@@ -206,6 +206,12 @@ public:
     void SetPixelsOnOpen(bool bOn) { m_bPixelsOnOpen = bOn; }
     // The bytes of pixels the album's pictures hold now.
     std::size_t HeldPixelBytes() const;
+    // A page shown small holds its JPEG pictures decoded smaller. Whether a
+    // picture of the page shown holds too few pixels for the view's scale
+    // now, and their decode at the scale they need (the page drawn again as
+    // they arrive); a picture whose file cannot be read keeps what it has.
+    bool PicturesTooCoarse() const;
+    void SharpenPictures();
     // The pictures of the pages beside the current one are decoded ahead of
     // a page turn, on worker threads: this takes those decoded so far into
     // their pages (with bWait, all of them, waiting). False when none was
@@ -382,6 +388,10 @@ private:
     void MarkSlotsHoldingPictures();
     // The view's page; nothing known without a view.
     PageMetrics ViewMetrics() const { return m_pView ? m_pView->GetPageMetrics() : PageMetrics{}; }
+    float PictureScale() const { return m_pView ? m_pView->PictureScale() : 0.0f; }
+    // Pictures that stay coarse: their files could not be read again.
+    std::vector<ItemId> m_keptCoarse;
+    bool Coarse(const PageItem& item, float scale) const;
     // What the album records of the view's page when it is written.
     AlbumExtras ExtrasOfView() const;
     // The pages as the album file holds them: their pictures' path lines as

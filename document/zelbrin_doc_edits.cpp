@@ -206,6 +206,7 @@ bool CZelbrinDoc::TurnPicture(PageItem& item, int quarterTurns) const {
     item.nQuarterTurns = (item.nQuarterTurns + quarterTurns + 4) % 4;
     item.nSrcWidth = H;
     item.nSrcHeight = W;
+    std::swap(item.nPixWidth, item.nPixHeight);
     if (item.nQuarterTurns == 0) {
         item.pPixels = item.pUnturned;
         item.pUnturned.reset();

@@ -38,6 +38,7 @@ bool CZelbrinDoc::FillPlaceholder(std::size_t nPage, int nIndex, const std::stri
         item.pPixels = AdoptPixels(picture.pixels);
         item.nSrcWidth = picture.width;
         item.nSrcHeight = picture.height;
+        item.nPixWidth = item.nPixHeight = 0;
     } else {
         std::free(picture.pixels);
         item.bUnloaded = true;

@@ -2,6 +2,7 @@
 // from page to page, and the pictures' pixels held only near the page shown.
 #include "document/album_view.h"
 #include "document/document_shell.h"
+#include "document/reduced_pixels.h"
 #include "document/zelbrin_doc.h"
 #include "document/album_paths.h"
 #include "imaging/picture_decoder.h"
@@ -27,8 +28,20 @@ std::size_t Distance(std::size_t a, std::size_t b) {
 std::size_t PixelBytes(const PageItem& item) {
     if (item.nKind != ITEM_PICTURE || !item.pPixels)
         return 0;
-    return static_cast<std::size_t>(item.nSrcWidth) * static_cast<std::size_t>(item.nSrcHeight) * 3;
+    return static_cast<std::size_t>(PixelsWidth(item)) *
+           static_cast<std::size_t>(PixelsHeight(item)) * 3;
 }
+
+// The files of pictures to decode, each to be turned and scaled as shown.
+struct PictureDecodes {
+    std::vector<std::string> files;
+    std::vector<int> orientations, denoms;
+    void Add(const PageItem& item, float scale) {
+        files.push_back(item.szPath);
+        orientations.push_back(PictureOrientation(item));
+        denoms.push_back(ReducedScaleDenom(item, scale));
+    }
+};
 
 } // namespace
 
@@ -205,26 +218,21 @@ void CZelbrinDoc::DecodeWaiting(std::size_t nPage, std::vector<std::string>* mis
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastDrawn = Clock::now();
     std::vector<std::size_t> waiting;
-    std::vector<std::string> files;
-    std::vector<int> orientations;
+    PictureDecodes decodes;
     for (std::size_t i = 0; i < m_pages[nPage].items.size(); ++i)
         if (const PageItem& item = m_pages[nPage].items[i]; item.bUnloaded) {
             waiting.push_back(i);
-            files.push_back(item.szPath);
-            orientations.push_back(PictureOrientation(item));
+            decodes.Add(item, PictureScale());
         }
-    if (files.empty())
+    if (waiting.empty())
         return;
     DecodePictures(
-        files, 2,
+        decodes.files, 2,
         [&](std::size_t k, DecodedPicture& picture) {
             PageItem& item = m_pages[nPage].items[waiting[k]];
             item.bUnloaded = false;
             if (picture.ok) {
-                item.pPixels = AdoptPixels(picture.pixels);
-                item.nSrcWidth = picture.width;
-                item.nSrcHeight = picture.height;
-                item.nOrientation = picture.orientation;
+                TakeDecodedPixels(item, picture);
             } else if (missing) {
                 missing->push_back(item.szPath);
             }
@@ -238,7 +246,52 @@ void CZelbrinDoc::DecodeWaiting(std::size_t nPage, std::vector<std::string>* mis
                 lastDrawn = now;
             }
         },
-        orientations);
+        decodes.orientations, decodes.denoms);
+}
+
+bool CZelbrinDoc::Coarse(const PageItem& item, float scale) const {
+    return item.nKind == ITEM_PICTURE && !PixelsHoldScale(item, scale) &&
+           std::find(m_keptCoarse.begin(), m_keptCoarse.end(), item.nId) == m_keptCoarse.end();
+}
+
+bool CZelbrinDoc::PicturesTooCoarse() const {
+    const float scale = PictureScale();
+    return std::any_of(CurPage().items.begin(), CurPage().items.end(),
+                       [&](const PageItem& item) { return Coarse(item, scale); });
+}
+
+void CZelbrinDoc::SharpenPictures() {
+    const float scale = PictureScale();
+    std::vector<ItemId> coarse;
+    PictureDecodes decodes;
+    for (const PageItem& item : CurPage().items)
+        if (Coarse(item, scale)) {
+            coarse.push_back(item.nId);
+            decodes.Add(item, scale);
+        }
+    if (coarse.empty())
+        return;
+    DecodePictures(
+        decodes.files, 2,
+        [&](std::size_t k, DecodedPicture& picture) {
+            const int i = CurPage().IndexOf(coarse[k]);
+            if (!picture.ok || i < 0) {
+                std::free(picture.pixels);
+                m_keptCoarse.push_back(coarse[k]);
+                return;
+            }
+            // Decoded as it is shown, turns and all: the pixels as decoded.
+            PageItem& item = CurPage().items[static_cast<std::size_t>(i)];
+            TakeDecodedPixels(item, picture);
+            item.pUnturned.reset();
+            item.nQuarterTurns = 0;
+            // A file changed meanwhile may still fall short: not asked again.
+            if (!PixelsHoldScale(item, scale))
+                m_keptCoarse.push_back(item.nId);
+            if (m_pView)
+                m_pView->RedrawPage();
+        },
+        decodes.orientations, decodes.denoms);
 }
 
 void CZelbrinDoc::StartDecodingAhead() {
@@ -249,19 +302,18 @@ void CZelbrinDoc::StartDecodingAhead() {
     if (m_nPage > 0)
         beside.push_back(m_nPage - 1);
     DecodingAhead ahead;
-    std::vector<std::string> files;
-    std::vector<int> orientations;
+    PictureDecodes decodes;
     for (std::size_t p : beside)
         for (const PageItem& item : m_pages[p].items)
             if (item.bUnloaded) {
                 ahead.targets.emplace_back(m_pages[p].nPageId, item.nId);
-                files.push_back(item.szPath);
-                orientations.push_back(PictureOrientation(item));
+                decodes.Add(item, PictureScale());
             }
-    if (files.empty())
+    if (ahead.targets.empty())
         return;
     ahead.decoder = std::make_unique<CPictureDecoder>(
-        std::move(files), 2, static_cast<std::size_t>(-1), std::move(orientations));
+        std::move(decodes.files), 2, static_cast<std::size_t>(-1), std::move(decodes.orientations),
+        std::move(decodes.denoms));
     m_ahead = std::move(ahead);
 }
 
@@ -287,10 +339,7 @@ bool CZelbrinDoc::TakeDecodedAhead(bool bWait) {
             std::fprintf(stderr, "%s: the picture can no longer be read\n", item->szPath.c_str());
             continue;
         }
-        item->pPixels = AdoptPixels(picture.pixels);
-        item->nSrcWidth = picture.width;
-        item->nSrcHeight = picture.height;
-        item->nOrientation = picture.orientation;
+        TakeDecodedPixels(*item, picture);
     }
     return took;
 }
@@ -313,6 +362,7 @@ void CZelbrinDoc::DropFarPixels() {
                 IsReadableRegularFile(item.szPath)) {
                 held -= std::min(held, PixelBytes(item));
                 item.pPixels.reset();
+                item.nPixWidth = item.nPixHeight = 0;
                 item.bUnloaded = true;
             }
     }

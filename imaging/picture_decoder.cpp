@@ -199,10 +199,11 @@ void CPictureDecoder::GiveBack() {
 
 void DecodePictures(const std::vector<std::string>& paths, int nScaleDenom,
                     const std::function<void(std::size_t, DecodedPicture&)>& take,
-                    const std::vector<int>& orientations) {
+                    const std::vector<int>& orientations, const std::vector<int>& scaleDenoms) {
     if (paths.empty())
         return;
-    CPictureDecoder decoder(paths, nScaleDenom, static_cast<std::size_t>(-1), orientations);
+    CPictureDecoder decoder(paths, nScaleDenom, static_cast<std::size_t>(-1), orientations,
+                            scaleDenoms);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         DecodedPicture picture = decoder.TakeNext();
         take(i, picture);

@@ -97,4 +97,5 @@ private:
 // Decodes every path and hands each picture to take(index, picture) in order.
 void DecodePictures(const std::vector<std::string>& paths, int nScaleDenom,
                     const std::function<void(std::size_t, DecodedPicture&)>& take,
-                    const std::vector<int>& orientations = {});
+                    const std::vector<int>& orientations = {},
+                    const std::vector<int>& scaleDenoms = {});

@@ -3,6 +3,7 @@
 #include "document/album_paths.h"
 #include "document/page.h"
 #include "document/placeholders.h"
+#include "document/reduced_pixels.h"
 #include "imaging/picture_reader.h"
 #include "platform/qt/gdi.h"
 #include "platform/qt/win_app.h"
@@ -291,6 +292,20 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale, POINT ori
             DrawUnloaded(item, pDC, dest);
         return;
     }
+    if (HasReducedPixels(item)) {
+        // Decoded smaller for a page shown small: drawn from them while they
+        // hold three pixels for each one drawn. Beyond that an export decodes
+        // what it draws, and a window shows them until sharper ones arrive.
+        if (!m_bShowPlaceholders && !pDC->IsPrinting() && !PixelsHoldScale(item, fScale)) {
+            DrawUnloaded(item, pDC, dest);
+            return;
+        }
+        ToPixelUnits(item);
+        if (!(m_bSmooth && DrawFromCopy(item, pDC, dest)))
+            Note(DrawPicture(pDC, m_bSmooth, item.pPixels.get(), item.nSrcWidth, item.nSrcHeight,
+                             dest, item.rcSource));
+        return;
+    }
     // Only a window zoomed (or on a dense screen) past the pictures' own
     // pixels takes their full-size ones.
     if (!item.pPixels || (fScale > 1.0f && DrawEnlarged(item, pDC, dest)) ||
@@ -366,18 +381,12 @@ bool CPageDrawing::DrawEnlarged(const PageItem& item, CDC* pDC, const Rect64& de
 }
 
 int CPageDrawing::UnloadedScaleDenom(const PageItem& item, const Rect64& dest) const {
-    // The smallest scale whose crop still holds three pixels for every one
-    // drawn: a JPEG decodes at 1/4 or 1/8 for little more than it reads, and
-    // shrunk from three times its size the picture looks as from half size
-    // (closer, detail is lost: a decode at 1/4 for a place of 0.7 times its
-    // pixels measured 1.2 dB below the half-size one).
     const long long cropW = static_cast<long long>(item.rcSource.right) - item.rcSource.left;
     const long long cropH = static_cast<long long>(item.rcSource.bottom) - item.rcSource.top;
     const long long drawnW = dest.right - dest.left, drawnH = dest.bottom - dest.top;
-    int denom = m_bFullSizeWhenEnlarged && (drawnW > cropW || drawnH > cropH) ? 1 : 2;
-    while (denom >= 2 && denom < 8 && cropW / denom >= 3 * drawnW && cropH / denom >= 3 * drawnH)
-        denom *= 2;
-    return denom;
+    if (m_bFullSizeWhenEnlarged && (drawnW > cropW || drawnH > cropH))
+        return 1;
+    return ReducedScaleDenom(cropW, cropH, drawnW, drawnH);
 }
 
 void CPageDrawing::DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest) {
@@ -493,7 +502,9 @@ void CPageDrawing::DrawPage(const Page& page, CDC* pDC, float fScale) {
         m_nextWaiting = 0;
         for (int i : page.DrawingOrder())
             if (const PageItem& item = page.At(i);
-                item.nKind == ITEM_PICTURE && item.bUnloaded && !item.pPixels) {
+                item.nKind == ITEM_PICTURE &&
+                ((item.bUnloaded && !item.pPixels) ||
+                 (HasReducedPixels(item) && !PixelsHoldScale(item, fScale)))) {
                 m_waitingIds.push_back(item.nId);
                 paths.push_back(item.szPath);
                 orientations.push_back(PictureOrientation(item));

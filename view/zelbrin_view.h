@@ -117,6 +117,7 @@ private:
     PageMetrics GetPageMetrics() override { return m_metrics; }
     void GetClientExtent(int& nHeight, int& nWidth) override;
     int TextWidth(const PageItem& item, int nBoxHeight) override;
+    float PictureScale() override { return DeviceScale(); }
     // Mouse editing (zelbrin_view_mouse.cpp): select, move, size from a
     // corner, crop at an edge, edit a text by double-click; the pointer shows
     // what a press would do.
@@ -204,6 +205,7 @@ private:
     GridSettings m_grid;
     GridGeometry m_gridLines;
     bool m_bFirstUpdate = true;
+    bool m_bSharpening = false; // pictures decoded sharper are asked for
     CPageDrawing m_drawing;
     // The items drawn into the background.
     std::set<ItemId> m_drawnItems;

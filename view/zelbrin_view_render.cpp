@@ -4,6 +4,8 @@
 #include "geometry/page_math.h"
 #include "view/zelbrin_view.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 #include "platform/win/afxmsgbox.h"
@@ -80,6 +82,16 @@ void CZelbrinView::RenderBackground(const std::vector<int>& skipped) {
             m_drawnItems.insert(doc->GetPage().At(i).nId);
         }
         m_pOffscreenDC->SelectClipRgn(nullptr);
+        // Pictures decoded small for a page shown smaller are decoded again
+        // once this painting is done.
+        if (!m_bSharpening && doc->PicturesTooCoarse()) {
+            m_bSharpening = true;
+            QTimer::singleShot(0, this, [this] {
+                if (CZelbrinDoc* d = GetDocument())
+                    d->SharpenPictures();
+                m_bSharpening = false;
+            });
+        }
     }
     m_pOffscreenDC->SelectObject(old);
 }

@@ -2,12 +2,15 @@
 // filling pages with pictures, and pixels held only near the page shown.
 #include "cli/command_line.h"
 #include "document/placeholders.h"
+#include "document/reduced_pixels.h"
+#include "imaging/picture_reader.h"
 #include "formats/album_format.h"
 #include "support/document_fakes.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -209,6 +212,66 @@ TEST_F(AlbumPages, PagesFarFromTheOneShownLetTheirPixelsGoAndGetThemBack) {
     doc.TakeDecodedAhead(true);
     EXPECT_EQ(doc.HeldPixelBytes(), all / 2);
     EXPECT_FALSE(doc.Pages()[3].HasPlaceholders());
+}
+
+// The pixels of item as its file decodes them at 1/denom, turned as it is.
+bool PixelsAreDecoded(const PageItem& item, const std::string& file, int denom) {
+    const DecodedPicture picture = ReadPicture(file, denom, PictureOrientation(item));
+    const bool same =
+        picture.ok && picture.width == PixelsWidth(item) && picture.height == PixelsHeight(item) &&
+        item.pPixels &&
+        std::memcmp(picture.pixels, item.pPixels.get(), 3u * picture.width * picture.height) == 0;
+    std::free(picture.pixels);
+    return same;
+}
+
+// A page shown small holds its pictures decoded at 1/8 while keeping their
+// records; turned and shown larger, they are decoded again as shown, and an
+// undo gives back the small ones, to be decoded again.
+TEST_F(AlbumPages, APageShownSmallHoldsSmallDecodesUntilShownLarger) {
+    doc.InsertPictures({Land()}); // 400 x 300, held at 200 x 150
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("small.alb")));
+    const std::size_t half = doc.HeldPixelBytes();
+    view.pictureScale = 0.05f;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("small.alb").c_str()));
+    const PageItem& item = doc.GetPage().At(0);
+    EXPECT_EQ(std::vector<int>({item.nSrcWidth, item.nSrcHeight, item.nPixWidth, item.nPixHeight}),
+              std::vector<int>({200, 150, 50, 38}));
+    EXPECT_TRUE(PixelsAreDecoded(item, Land(), 8));
+    EXPECT_LT(doc.HeldPixelBytes(), half / 10);
+    EXPECT_FALSE(doc.PicturesTooCoarse());
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("again.alb")));
+    EXPECT_EQ(ReadFileBytes(dir.File("again.alb")), ReadFileBytes(dir.File("small.alb")));
+
+    ASSERT_TRUE(Rotate(doc, 1));
+    EXPECT_EQ(std::vector<int>({item.nSrcWidth, item.nSrcHeight, item.nPixWidth, item.nPixHeight}),
+              std::vector<int>({150, 200, 38, 50}));
+    EXPECT_TRUE(PixelsAreDecoded(item, Land(), 8));
+    view.pictureScale = 1.0f;
+    ASSERT_TRUE(doc.PicturesTooCoarse());
+    doc.SharpenPictures();
+    EXPECT_FALSE(doc.PicturesTooCoarse());
+    EXPECT_EQ(std::vector<int>({item.nSrcWidth, item.nSrcHeight, item.nPixWidth, item.nPixHeight}),
+              std::vector<int>({150, 200, 0, 0}));
+    EXPECT_TRUE(PixelsAreDecoded(item, Land(), 2));
+
+    Command(doc, ID_EDIT_UNDO);
+    const PageItem& back = doc.GetPage().At(0);
+    EXPECT_EQ(std::vector<int>({back.nSrcWidth, back.nSrcHeight, back.nPixWidth, back.nPixHeight}),
+              std::vector<int>({200, 150, 50, 38}));
+    ASSERT_TRUE(doc.PicturesTooCoarse());
+    doc.SharpenPictures();
+    EXPECT_TRUE(PixelsAreDecoded(doc.GetPage().At(0), Land(), 2));
+    // A picture whose file is gone keeps its small pixels, asked for no more.
+    view.pictureScale = 0.05f;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("small.alb").c_str()));
+    std::filesystem::remove(Land());
+    view.pictureScale = 1.0f;
+    testing::internal::CaptureStderr();
+    doc.SharpenPictures();
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(doc.GetPage().At(0).pPixels, nullptr);
+    EXPECT_FALSE(doc.PicturesTooCoarse());
 }
 
 } // namespace

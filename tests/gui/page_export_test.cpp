@@ -1,8 +1,10 @@
 // Exporting the page as JPEG: the pixels drawn, their layout, the file's
 // format and the failures.
+#include "document/reduced_pixels.h"
 #include "document/zelbrin_doc.h"
 #include "imaging/jpeg_reader.h"
 #include "imaging/picture_decoder.h"
+#include "imaging/picture_reader.h"
 #include "render/headless_page.h"
 #include "render/page_export.h"
 #include "support/document_fakes.h"
@@ -222,6 +224,30 @@ TEST_F(Export, EnlargedPicturesComeFromTheirFullSizePixels) {
     // Source columns 6 and 7 (black, white) are target columns 60-69 and 70-79.
     EXPECT_GT(green(75) - green(65), 100);
     std::free(out);
+}
+
+// A picture held small for a page shown small is exported from its file at
+// the size drawn: the same pixels as from its half-size ones.
+TEST_F(Export, PicturesHeldSmallAreDecodedAgainAtTheSizeExported) {
+    TempDir dir;
+    const std::string file = dir.File("land.jpg");
+    MakeJpeg(file, 1600, 1200);
+    std::vector<std::vector<unsigned char>> pages;
+    for (int denom : {2, 8}) {
+        PageItem item{};
+        item.nKind = ITEM_PICTURE;
+        item.szPath = file;
+        DecodedPicture picture = ReadPicture(file, denom);
+        TakeDecodedPixels(item, picture);
+        EXPECT_EQ(HasReducedPixels(item), denom == 8);
+        item.rcSource = RECT{100, 50, 700, 500};
+        item.rcPlace = RECT{10, 10, 310, 235};
+        doc.OnNewDocument();
+        doc.AppendItem(item);
+        CPageExport page;
+        pages.push_back(Render(cw, ch, 1.0f, page));
+    }
+    EXPECT_TRUE(pages[0] == pages[1]);
 }
 
 // A print job decodes ahead only the pictures it draws: a placeholder whose

@@ -2,7 +2,9 @@
 // and ratio, while the album stays in page pixels.
 #include "app/main_frame.h"
 #include "app/zelbrin_app.h"
+#include "document/reduced_pixels.h"
 #include "imaging/jpeg_reader.h"
+#include "imaging/picture_reader.h"
 #include "imaging/jpeg_writer.h"
 #include "platform/win/cmdtarget.h"
 #include "res/resource.h"
@@ -11,6 +13,8 @@
 #include "support/view_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <cstring>
@@ -140,6 +144,50 @@ TEST_F(Zoom, AZoomedPictureIsDrawnFromItsFullSizePixels) {
     EXPECT_LT(Alternating(view->ClientRectOf(RECT{5, 5, 45, 35})), 200);
     view->ZoomAbout(2.0, POINT{0, 0});
     EXPECT_GT(Alternating(view->ClientRectOf(RECT{5, 5, 45, 35})), 80 * 60 * 3 / 4);
+}
+
+// Opened at a low zoom, an album holds its picture decoded small and shows it
+// as from its half-size pixels, crop and all; zoomed in, the picture is
+// decoded again at the size shown once the window has painted.
+TEST_F(Zoom, APageOpenedSmallShowsSmallDecodesUntilZoomedIn) {
+    TempDir dir;
+    MakeJpeg(dir.File("land.jpg"), 1600, 1200);
+    PageItem item{};
+    item.nKind = ITEM_PICTURE;
+    item.szPath = dir.File("land.jpg");
+    DecodedPicture half = ReadPicture(item.szPath, 2);
+    ASSERT_TRUE(half.ok);
+    TakeDecodedPixels(item, half);
+    item.rcSource = RECT{100, 50, 700, 500};
+    item.rcPlace = RECT{40, 40, 440, 340};
+    doc.AppendItem(item);
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("land.alb")));
+    view->resize(480, 630);
+    const auto shown = [&](double zoom) {
+        view->SetZoom(zoom);
+        view->RedrawPage();
+        const RECT r = view->ClientRectOf(item.rcPlace);
+        return view->Surface().copy(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    };
+    shown(1.0);
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("land.alb").c_str()));
+    ASSERT_EQ(doc.GetPage().At(0).nPixWidth, 0);
+    const QImage fromHalf = shown(0.25);
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("land.alb").c_str()));
+    EXPECT_EQ(doc.GetPage().At(0).nPixWidth, 400); // decoded at 1/4
+    const QImage fromSmall = shown(0.25);
+    ASSERT_EQ(fromSmall.size(), fromHalf.size());
+    long long diff = 0;
+    for (int y = 0; y < fromHalf.height(); ++y)
+        for (int x = 0; x < fromHalf.width(); ++x)
+            for (int shift : {0, 8, 16})
+                diff += std::abs(static_cast<int>((fromHalf.pixel(x, y) >> shift) & 0xFF) -
+                                 static_cast<int>((fromSmall.pixel(x, y) >> shift) & 0xFF));
+    EXPECT_LT(static_cast<double>(diff) / (3.0 * fromHalf.width() * fromHalf.height()), 1.5);
+    shown(1.0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc.GetPage().At(0).nPixWidth, 0);
+    EXPECT_EQ(doc.GetPage().At(0).nSrcWidth, 800);
 }
 
 // The frame's size and the zoom as the last frame closed left them.

@@ -31,6 +31,8 @@ public:
     int TextWidth(const PageItem& item, int) override {
         return static_cast<int>(std::strlen(item.szText)) * textWidthPerByte;
     }
+    float PictureScale() override { return pictureScale; }
+    float pictureScale = 0.0f; // not known: pictures held at half size
     int textWidthPerByte = 0;
     int height = 630;
     int width = 480;
