@@ -295,9 +295,9 @@ int main(int argc, char** argv) {
     });
     std::printf("ReadJpegPicture one after another: %.3f s, %.2f x djpeg\n", sequential,
                 sequential / djpeg);
-    std::printf("open album:  %.3f s, %.2f x djpeg (target <= 0.6)\n", open, open / djpeg);
-    std::printf("open album at 100 %% (decoded at 1/8): %.3f s, %.2f x djpeg\n", openSmall,
-                openSmall / djpeg);
+    std::printf("open album at 300 %%: %.3f s, %.2f x djpeg (target <= 0.5)\n", open, open / djpeg);
+    std::printf("open album at 100 %% (decoded at 1/8): %.3f s, %.2f x djpeg (target <= 0.5)\n",
+                openSmall, openSmall / djpeg);
     std::printf("Open Image:  %.3f s, %.2f x djpeg (target <= 0.6)\n", insert, insert / djpeg);
     std::printf("drop:        %.3f s, %.2f x djpeg (target <= 0.6)\n", drop, drop / djpeg);
 
@@ -344,8 +344,8 @@ int main(int argc, char** argv) {
         std::printf("\nsix 5120 x 2880 photographs, two progressive 4:4:4: half-size pixels "
                     "%.0f MiB, largest decode's working set %.0f MiB\n",
                     realHalf, largestMiB);
-        std::printf("open album: %.3f s; djpeg -scale 1/2, one after another: %.3f s; %.2f x "
-                    "(target <= 0.55)\n",
+        std::printf("open album at 300 %%: %.3f s; djpeg -scale 1/2, one after another: %.3f s; "
+                    "%.2f x (target <= 0.55)\n",
                     realOpen, realDjpeg, realOpen / realDjpeg);
         std::printf("open album at 100 %% (decoded at 1/8): %.3f s, %.2f x djpeg; peak over the "
                     "empty page %.0f MiB (%.0f MiB at half size)\n",
