@@ -295,11 +295,11 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale, POINT ori
     if (HasReducedPixels(item)) {
         // Decoded smaller for a page shown small: drawn from them while they
         // hold three pixels for each one drawn. Beyond that an export decodes
-        // what it draws, and a window shows them until sharper ones arrive.
-        if (!m_bShowPlaceholders && !pDC->IsPrinting() && !PixelsHoldScale(item, fScale)) {
-            DrawUnloaded(item, pDC, dest);
+        // what it draws (from them when their file is gone), and a window
+        // shows them until sharper ones arrive.
+        if (!m_bShowPlaceholders && !pDC->IsPrinting() && !PixelsHoldScale(item, fScale) &&
+            DrawUnloaded(item, pDC, dest))
             return;
-        }
         ToPixelUnits(item);
         if (!(m_bSmooth && DrawFromCopy(item, pDC, dest)))
             Note(DrawPicture(pDC, m_bSmooth, item.pPixels.get(), item.nSrcWidth, item.nSrcHeight,
@@ -389,7 +389,7 @@ int CPageDrawing::UnloadedScaleDenom(const PageItem& item, const Rect64& dest) c
     return ReducedScaleDenom(cropW, cropH, drawnW, drawnH);
 }
 
-void CPageDrawing::DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest) {
+bool CPageDrawing::DrawUnloaded(PageItem item, CDC* pDC, const Rect64& dest) {
     DecodedPicture picture;
     if (m_waitingDecoder && m_nextWaiting < m_waitingIds.size() &&
         m_waitingIds[m_nextWaiting] == item.nId) {
@@ -401,21 +401,16 @@ void CPageDrawing::DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& de
     }
     if (!picture.ok || item.nSrcWidth <= 0 || item.nSrcHeight <= 0) {
         std::free(picture.pixels);
-        return;
+        return false;
     }
     // The crop, kept in the half-size pixels, in the decoded ones.
-    const double fx = static_cast<double>(picture.width) / item.nSrcWidth;
-    const double fy = static_cast<double>(picture.height) / item.nSrcHeight;
-    const auto scaled = [](LONG v, double f, int limit) {
-        return static_cast<LONG>(std::clamp(std::lround(v * f), 0L, static_cast<long>(limit)));
-    };
-    const RECT crop{scaled(item.rcSource.left, fx, picture.width),
-                    scaled(item.rcSource.top, fy, picture.height),
-                    scaled(item.rcSource.right, fx, picture.width),
-                    scaled(item.rcSource.bottom, fy, picture.height)};
-    const PixelsRef pixels = AdoptPixels(picture.pixels);
-    if (crop.right > crop.left && crop.bottom > crop.top)
-        Note(DrawPicture(pDC, m_bSmooth, pixels.get(), picture.width, picture.height, dest, crop));
+    item.pPixels = AdoptPixels(picture.pixels);
+    item.nPixWidth = picture.width;
+    item.nPixHeight = picture.height;
+    ToPixelUnits(item);
+    Note(DrawPicture(pDC, m_bSmooth, item.pPixels.get(), item.nSrcWidth, item.nSrcHeight, dest,
+                     item.rcSource));
+    return true;
 }
 
 void CPageDrawing::DrawTextItem(const PageItem& item, CDC* pDC, const Rect64& dest) {

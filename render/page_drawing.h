@@ -89,9 +89,10 @@ private:
     // A picture on a printer from its full-size pixels; false (and the
     // picture noted as reduced) when they cannot be had.
     bool DrawForPrinter(const PageItem& item, CDC* pDC, const Rect64& dest);
-    // A picture whose page holds no pixels for it, decoded from its file at
-    // the smallest scale that still gives every pixel drawn.
-    void DrawUnloaded(const PageItem& item, CDC* pDC, const Rect64& dest);
+    // A picture whose page holds no pixels for it (or too few), decoded from
+    // its file at the smallest scale that still gives every pixel drawn;
+    // false when its file cannot be read.
+    bool DrawUnloaded(PageItem item, CDC* pDC, const Rect64& dest);
     // A picture on screen from its kept full-size pixels; false when it is
     // not drawn larger than its crop or they cannot be had.
     bool DrawEnlarged(const PageItem& item, CDC* pDC, const Rect64& dest);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 
 namespace {
@@ -248,6 +249,16 @@ TEST_F(Export, PicturesHeldSmallAreDecodedAgainAtTheSizeExported) {
         pages.push_back(Render(cw, ch, 1.0f, page));
     }
     EXPECT_TRUE(pages[0] == pages[1]);
+    // Its file gone, it is exported from the small pixels it holds.
+    std::filesystem::remove(file);
+    CPageExport page;
+    testing::internal::CaptureStderr();
+    const std::vector<unsigned char> fromSmall = Render(cw, ch, 1.0f, page);
+    testing::internal::GetCapturedStderr();
+    const std::size_t middle = (static_cast<std::size_t>(122) * cw + 160) * 3;
+    ASSERT_LT(middle + 2, fromSmall.size());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(fromSmall[middle + c], pages[0][middle + c], 8) << c;
 }
 
 // A print job decodes ahead only the pictures it draws: a placeholder whose
