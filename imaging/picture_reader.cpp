@@ -122,6 +122,7 @@ unsigned char* HalfSize(const unsigned char* rgb, int w, int h, int& outW, int& 
 bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t size, int denom,
                        int orientation, const std::string& path, DecodedPicture& picture,
                        std::string& log) {
+    // The readers give the whole picture, halved here as often as asked.
     using Reader = bool (*)(const unsigned char*, std::size_t, int, const std::string&, RawPicture&,
                             std::string&);
     const Reader read = format == Format::Png    ? ReadPng
@@ -130,14 +131,15 @@ bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t siz
                         : format == Format::Heif ? ReadHeif
                                                  : nullptr;
     RawPicture raw;
-    const bool ok = read && read(data, size, denom, path, raw, log);
+    const bool ok = read && read(data, size, std::min(denom, 2), path, raw, log);
     if (!ok)
         return false;
     unsigned char* pixels = raw.pixels;
     int w = raw.width, h = raw.height;
-    if (denom == 2) {
-        pixels = HalfSize(raw.pixels, raw.width, raw.height, w, h);
-        std::free(raw.pixels);
+    for (int d = 2; d <= denom; d *= 2) {
+        unsigned char* half = HalfSize(pixels, w, h, w, h);
+        std::free(pixels);
+        pixels = half;
         if (!pixels) {
             log += "error opening " + path + "\n";
             return false;
@@ -220,17 +222,16 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
                            std::string& log) {
     DecodedPicture picture;
     picture.orientation = orientation;
-    // JPEG scales by 1/2, 1/4 or 1/8 as it decodes; the other readers give
-    // at most a half size.
-    const int jpegDenom = JpegScaleDenom(nScaleDenom);
-    const int denom = std::min(jpegDenom, 2);
+    // JPEG scales by 1/2, 1/4 or 1/8 as it decodes; the other formats are
+    // halved after reading.
+    const int denom = JpegScaleDenom(nScaleDenom);
     const Format format = ReadHead(path).format;
     if (format == Format::Jpeg) {
         std::vector<unsigned char> profile;
         picture.ok =
             ReadJpegPictureLogged(path.c_str(), &picture.pixels, &picture.width, &picture.height,
-                                  jpegDenom, log, &picture.orientation, &profile,
-                                  &picture.fullWidth, &picture.fullHeight) != FALSE;
+                                  denom, log, &picture.orientation, &profile, &picture.fullWidth,
+                                  &picture.fullHeight) != FALSE;
         ApplyJpegProfile(picture, profile, path, log);
     } else {
         std::vector<unsigned char> bytes;
@@ -249,14 +250,13 @@ DecodedPicture ReadPictureBytes(const unsigned char* data, std::size_t size, int
                                 int orientation, const std::string& name, std::string& log) {
     DecodedPicture picture;
     picture.orientation = orientation;
-    const int jpegDenom = JpegScaleDenom(nScaleDenom);
-    const int denom = std::min(jpegDenom, 2);
+    const int denom = JpegScaleDenom(nScaleDenom);
     const Format format = FormatOfHead(data, std::min<std::size_t>(size, 64));
     if (format == Format::Jpeg) {
         std::vector<unsigned char> profile;
         picture.ok =
             ReadJpegBytesLogged(data, size, name.c_str(), &picture.pixels, &picture.width,
-                                &picture.height, jpegDenom, log, &picture.orientation, &profile,
+                                &picture.height, denom, log, &picture.orientation, &profile,
                                 &picture.fullWidth, &picture.fullHeight) != FALSE;
         ApplyJpegProfile(picture, profile, name, log);
     } else {

@@ -25,8 +25,8 @@ struct DecodedPicture {
     bool colourManaged = false; // its colours came through its embedded profile
 };
 
-// Reads path at 1/nScaleDenom of its size (1 or 2, and for a JPEG 4 or 8;
-// a reduced size is rounded up as JPEG's scaling rounds), turned upright by
+// Reads path at 1/nScaleDenom of its size (1, 2, 4 or 8; a reduced size is
+// rounded up as JPEG's scaling rounds), turned upright by
 // orientation (1 to 8) or, for ORIENTATION_FROM_FILE, by the file's own. Safe
 // on any thread: the reader's messages are appended to log.
 DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orientation,

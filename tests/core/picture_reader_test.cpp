@@ -117,7 +117,7 @@ void WriteFlatPng(const std::string& path, const Rgb& colour, const std::vector<
 // The quadrants: red, green, blue and white unless a row says otherwise.
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
-TEST(PictureReader, EveryKindDecodesToItsColoursAtHalfAndFullSize) {
+TEST(PictureReader, EveryKindDecodesToItsColoursAtEveryScale) {
     const struct {
         const char* file;
         Rgb quadrants[4]; // top left, top right, bottom left, bottom right
@@ -141,7 +141,7 @@ TEST(PictureReader, EveryKindDecodesToItsColoursAtHalfAndFullSize) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
-        for (int denom : {1, 2}) {
+        for (int denom : {1, 2, 8}) {
             SCOPED_TRACE(denom);
             std::string err;
             const Read read(Fixture(row.file), denom, &err);
@@ -164,6 +164,9 @@ TEST(PictureReader, EveryKindDecodesToItsColoursAtHalfAndFullSize) {
     const Read odd(dir.File("odd.png"));
     EXPECT_EQ(odd.picture.width, 8);
     EXPECT_EQ(odd.At(7, 7), kRed);
+    const Read eighth(dir.File("odd.png"), 8);
+    EXPECT_EQ(eighth.picture.width, 2);
+    EXPECT_EQ(eighth.At(1, 1), kRed);
 }
 
 TEST(PictureReader, GrayAndCmykJpegs) {
