@@ -206,6 +206,7 @@ private:
     GridGeometry m_gridLines;
     bool m_bFirstUpdate = true;
     bool m_bSharpening = false; // pictures decoded sharper are asked for
+    void SharpenPicturesLater(int nMilliseconds);
     CPageDrawing m_drawing;
     // The items drawn into the background.
     std::set<ItemId> m_drawnItems;

@@ -86,14 +86,23 @@ void CZelbrinView::RenderBackground(const std::vector<int>& skipped) {
         // once this painting is done.
         if (!m_bSharpening && doc->PicturesTooCoarse()) {
             m_bSharpening = true;
-            QTimer::singleShot(0, this, [this] {
-                if (CZelbrinDoc* d = GetDocument())
-                    d->SharpenPictures();
-                m_bSharpening = false;
-            });
+            SharpenPicturesLater(0);
         }
     }
     m_pOffscreenDC->SelectObject(old);
+}
+
+void CZelbrinView::SharpenPicturesLater(int nMilliseconds) {
+    QTimer::singleShot(nMilliseconds, this, [this] {
+        // Not while a drag holds the mouse (decoding shuts out the input).
+        if (CurrentDrag() != DRAG_NONE || m_bBand) {
+            SharpenPicturesLater(100);
+            return;
+        }
+        if (CZelbrinDoc* doc = GetDocument())
+            doc->SharpenPictures();
+        m_bSharpening = false;
+    });
 }
 
 void CZelbrinView::DrawOnScreen(const PageItem& item, CDC* pDC) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <cmath>
 #include <cstring>
@@ -184,9 +185,17 @@ TEST_F(Zoom, APageOpenedSmallShowsSmallDecodesUntilZoomedIn) {
                 diff += std::abs(static_cast<int>((fromHalf.pixel(x, y) >> shift) & 0xFF) -
                                  static_cast<int>((fromSmall.pixel(x, y) >> shift) & 0xFF));
     EXPECT_LT(static_cast<double>(diff) / (3.0 * fromHalf.width() * fromHalf.height()), 1.5);
+    // Not while a drag holds the mouse: once it ends.
+    CWnd& window = *view;
+    const RECT r = view->ClientRectOf(item.rcPlace);
+    window.OnLButtonDown(0, POINT{r.right - 1, r.bottom - 1});
+    ASSERT_EQ(view->CurrentDrag(), DRAG_SIZE_BOTTOMRIGHT);
     shown(1.0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(doc.GetPage().At(0).nPixWidth, 0);
+    EXPECT_EQ(doc.GetPage().At(0).nPixWidth, 400);
+    const RECT now = view->ClientRectOf(item.rcPlace);
+    window.OnLButtonUp(0, POINT{now.right - 1, now.bottom - 1});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc.GetPage().At(0).nPixWidth == 0; }, 5000));
     EXPECT_EQ(doc.GetPage().At(0).nSrcWidth, 800);
 }
 
