@@ -15,7 +15,8 @@ int PixelsHeight(const PageItem& item) {
 }
 
 bool HasReducedPixels(const PageItem& item) {
-    return item.pPixels && item.nPixWidth > 0 && item.nPixHeight > 0 &&
+    return item.pPixels && item.nPixWidth > 0 && item.nPixHeight > 0 && item.nSrcWidth > 0 &&
+           item.nSrcHeight > 0 &&
            (item.nPixWidth != item.nSrcWidth || item.nPixHeight != item.nSrcHeight);
 }
 
