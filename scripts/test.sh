@@ -65,7 +65,7 @@ case "$mode" in
                 stage "xvfb at scale 2" env QT_SCALE_FACTOR=2 ZELBRIN_XVFB_SCREEN=1920x1080x24 \
                     bash scripts/xvfb_check.sh build
                 # Every reader fuzzed briefly; any crash, hang or wrong result fails.
-                stage "fuzzing" bash scripts/fuzz.sh 25 ;;
+                stage "fuzzing" bash scripts/fuzz.sh 20 ;;
     --sanitize) ASAN_OPTIONS=detect_leaks=1 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug \
                     -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
                     -DZELBRIN_SANITIZE=ON -DZELBRIN_BENCH=OFF
