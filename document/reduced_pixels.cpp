@@ -51,7 +51,7 @@ int ReducedScaleDenom(const PageItem& item, float scale) {
 bool PixelsHoldScale(const PageItem& item, float scale) {
     if (!HasReducedPixels(item))
         return true;
-    if (!(scale > 0.0f) || item.nSrcWidth <= 0 || item.nSrcHeight <= 0)
+    if (!(scale > 0.0f))
         return false;
     const Rect64 drawn = ScaleRect64(item.rcPlace, scale);
     // The crop in the reduced pixels, as many as it holds.

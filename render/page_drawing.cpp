@@ -59,6 +59,14 @@ struct PixelRelease {
     ~PixelRelease() { Now(); }
 };
 
+// Whether a picture is decoded from its file to be drawn at fScale (in an
+// export): one waiting for its pixels, or holding too few of them.
+bool DecodedToDraw(const PageItem& item, float fScale) {
+    return item.nKind == ITEM_PICTURE &&
+           ((item.bUnloaded && !item.pPixels) ||
+            (HasReducedPixels(item) && !PixelsHoldScale(item, fScale)));
+}
+
 // A printer takes the source part src through a memory bitmap and a
 // stretching copy into dest; the pixels go once they are in the bitmap.
 // A large part unshrunk goes through bands of rows, each band a bitmap of its
@@ -283,23 +291,20 @@ void CPageDrawing::DrawPageItem(PageItem item, CDC* pDC, float fScale, POINT ori
 
     if (pDC->IsPrinting() && DrawForPrinter(item, pDC, dest))
         return;
+    // An export decodes a picture that waits, or holds too few pixels, for
+    // this drawing alone.
+    if (!pDC->IsPrinting() && !m_bShowPlaceholders && DecodedToDraw(item, fScale) &&
+        DrawUnloaded(item, pDC, dest))
+        return;
     if (item.bUnloaded && !item.pPixels && !pDC->IsPrinting()) {
-        // Waiting for its pixels: a box on screen; in an export, decoded for
-        // this drawing alone.
+        // Waiting for its pixels: a box on screen.
         if (m_bShowPlaceholders)
             DrawPlaceholder(item, pDC, dest);
-        else
-            DrawUnloaded(item, pDC, dest);
         return;
     }
     if (HasReducedPixels(item)) {
-        // Decoded smaller for a page shown small: drawn from them while they
-        // hold three pixels for each one drawn. Beyond that an export decodes
-        // what it draws (from them when their file is gone), and a window
-        // shows them until sharper ones arrive.
-        if (!m_bShowPlaceholders && !pDC->IsPrinting() && !PixelsHoldScale(item, fScale) &&
-            DrawUnloaded(item, pDC, dest))
-            return;
+        // Decoded smaller for a page shown small (a window shows them until
+        // sharper ones arrive; an export whose file is gone, as they are).
         ToPixelUnits(item);
         if (!(m_bSmooth && DrawFromCopy(item, pDC, dest)))
             Note(DrawPicture(pDC, m_bSmooth, item.pPixels.get(), item.nSrcWidth, item.nSrcHeight,
@@ -496,10 +501,7 @@ void CPageDrawing::DrawPage(const Page& page, CDC* pDC, float fScale) {
         m_waitingIds.clear();
         m_nextWaiting = 0;
         for (int i : page.DrawingOrder())
-            if (const PageItem& item = page.At(i);
-                item.nKind == ITEM_PICTURE &&
-                ((item.bUnloaded && !item.pPixels) ||
-                 (HasReducedPixels(item) && !PixelsHoldScale(item, fScale)))) {
+            if (const PageItem& item = page.At(i); DecodedToDraw(item, fScale)) {
                 m_waitingIds.push_back(item.nId);
                 paths.push_back(item.szPath);
                 orientations.push_back(PictureOrientation(item));
