@@ -6,7 +6,7 @@
 
 namespace {
 
-const NumberFieldsLayout kLayout = {
+const NumberFieldsLayout kExportLayout = {
     "Export as JPEG",
     "Exported image dimensions:",
     {{"Width:", IDC_EXPORT_WIDTH, "pixels"}, {"Height:", IDC_EXPORT_HEIGHT, "pixels"}},
@@ -48,7 +48,7 @@ template <class T> T Trunc(double v) {
 
 } // namespace
 
-CExportDialog::CExportDialog(QWidget* pParent) : CNumberFieldsDialog(kLayout, pParent) {}
+CExportDialog::CExportDialog(QWidget* pParent) : CNumberFieldsDialog(kExportLayout, pParent) {}
 
 void CExportDialog::SetStartValues(int nClientWidth, int nClientHeight) {
     m_nWidth = static_cast<UINT>(nClientWidth);

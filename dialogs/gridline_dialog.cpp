@@ -6,7 +6,7 @@
 
 namespace {
 
-const NumberFieldsLayout kLayout = {
+const NumberFieldsLayout kGridlineLayout = {
     "Girdline Setup",
     "Enter spacing between grid lines:",
     {{"Horizontal:", IDC_HORIZ_SPACING, "inch(es)"}, {"Vertical:", IDC_VERT_SPACING, "inch(es)"}},
@@ -23,7 +23,8 @@ std::string Shown(float value) {
 
 } // namespace
 
-CGridlineDialog::CGridlineDialog(QWidget* pParent) : CNumberFieldsDialog(kLayout, pParent) {}
+CGridlineDialog::CGridlineDialog(QWidget* pParent)
+    : CNumberFieldsDialog(kGridlineLayout, pParent) {}
 
 void CGridlineDialog::OnInitDialog() {
     FillDlgItemText(IDC_HORIZ_SPACING, Shown(m_fHorizSpacing));

@@ -58,14 +58,6 @@ void LogLibraryMessage(j_common_ptr cinfo) {
 // minutes. Encoders write about ten; more than this is refused.
 constexpr int kMaxScans = 100;
 
-// A header can promise a picture far larger than its file could hold, and
-// decoding then fills hundreds of megabytes from nothing. Above this many
-// pixels, a file must bring at least one byte per kMaxPixelsPerByte pixels
-// (a blank picture in arithmetic coding needs about one per 50,000; photos
-// one per few pixels).
-constexpr unsigned long long kBombPixelFloor = 16ull * 1024 * 1024;
-constexpr unsigned long long kMaxPixelsPerByte = 4096;
-
 // Called by the library at every row of input it consumes.
 void CheckScanCount(j_common_ptr cinfo) {
     const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);

@@ -23,11 +23,6 @@ namespace {
 
 enum class Format { Jpeg, Png, Webp, Tiff, Heif };
 
-// A header can promise a picture far larger than its file could hold. Above
-// this many pixels, a file must bring at least one byte per
-// kMaxPixelsPerByte pixels (as the JPEG reader asks).
-constexpr unsigned long long kBombPixelFloor = 16ull * 1024 * 1024;
-constexpr unsigned long long kMaxPixelsPerByte = 4096;
 // A file read whole for its reader holds at most this many bytes.
 constexpr long long kMaxPictureFileBytes = 512ll * 1024 * 1024;
 
