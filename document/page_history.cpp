@@ -222,6 +222,31 @@ const PageStep* CPageHistory::Redo() {
     return step;
 }
 
+void CPageHistory::LetGoOfPixels(const std::vector<const unsigned char*>& pixels) {
+    if (pixels.empty())
+        return;
+    const auto held = [&](const PixelsRef& p) {
+        return p && std::find(pixels.begin(), pixels.end(), p.get()) != pixels.end();
+    };
+    const auto letGo = [&](PageItem& item) {
+        if (item.nKind != ITEM_PICTURE || !(held(item.pPixels) || held(item.pUnturned)))
+            return;
+        // The record keeps the turns: the file decodes turned as it is shown.
+        item.pPixels.reset();
+        item.pUnturned.reset();
+        item.nQuarterTurns = 0;
+        item.nPixWidth = item.nPixHeight = 0;
+        item.bUnloaded = true;
+    };
+    for (PageStep& step : m_steps) {
+        for (auto* items : {&step.before, &step.after})
+            std::for_each(items->begin(), items->end(), letGo);
+        for (auto* pages : {&step.pagesBefore, &step.pagesAfter})
+            for (Page& page : *pages)
+                std::for_each(page.items.begin(), page.items.end(), letGo);
+    }
+}
+
 void CPageHistory::MarkSaved() {
     m_saved = static_cast<long>(m_done);
 }

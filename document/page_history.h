@@ -83,6 +83,10 @@ public:
     // Their names; empty when there is none.
     std::string UndoName() const { return NextUndo() ? NextUndo()->name : std::string(); }
     std::string RedoName() const { return NextRedo() ? NextRedo()->name : std::string(); }
+    // The items of every step that hold one of these pixels (as theirs or as
+    // their unturned ones) let them go and wait to be decoded again, so that
+    // the history never keeps pixels the album has let go.
+    void LetGoOfPixels(const std::vector<const unsigned char*>& pixels);
     // Takes the step back, or makes it again; null when there is none.
     const PageStep* Undo();
     const PageStep* Redo();

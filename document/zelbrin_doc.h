@@ -401,7 +401,7 @@ private:
     // A placeholder takes a file's pixels, keeping its place and crop.
     bool FillPlaceholder(std::size_t nPage, int nIndex, const std::string& file);
     // Takes the picture's pixels onto the page as a new item.
-    void AppendPicture(const std::string& absolutePath, const DecodedPicture& picture);
+    void AppendPicture(const std::string& absolutePath, DecodedPicture& picture);
 
     TextDefaults m_textDefaults;
     CUserPrompts* m_pPrompts = &MessageBoxPrompts();

@@ -4,6 +4,7 @@
 #include "document/album_view.h"
 #include "document/document_shell.h"
 #include "document/fixed_text.h"
+#include "document/reduced_pixels.h"
 #include "document/slot_fit.h"
 #include "document/zelbrin_doc.h"
 #include "imaging/orientation.h"
@@ -227,7 +228,9 @@ void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths, bool
             files[i] = absolutePath;
     }
     BeginEdit("Insert Pictures");
-    DecodePictures(files, 2, [&](std::size_t i, DecodedPicture& picture) {
+    // Pictures that wait until drawn need only their sizes: the smallest
+    // decode gives them (and finds a damaged file), and its pixels go.
+    DecodePictures(files, m_bPixelsOnOpen ? 2 : 8, [&](std::size_t i, DecodedPicture& picture) {
         if (files[i].empty())
             m_failedInserts.push_back(paths[i] +
                                       " (its name holds a line break, which an album cannot "
@@ -262,7 +265,7 @@ BOOL CZelbrinDoc::AddPicture(const char* givenPath) {
     const std::string absolutePath = AbsolutePath(givenPath);
     if (!FitsAlbumLine(absolutePath))
         return FALSE;
-    const DecodedPicture picture = ReadPicture(absolutePath, 2);
+    DecodedPicture picture = ReadPicture(absolutePath, 2);
     if (!picture.ok)
         return FALSE;
     BeginEdit("Insert Pictures");
@@ -271,16 +274,19 @@ BOOL CZelbrinDoc::AddPicture(const char* givenPath) {
     return TRUE;
 }
 
-void CZelbrinDoc::AppendPicture(const std::string& absolutePath, const DecodedPicture& picture) {
-    const int w = picture.width, h = picture.height;
+void CZelbrinDoc::AppendPicture(const std::string& absolutePath, DecodedPicture& picture) {
     PageItem item{};
     item.nKind = ITEM_PICTURE;
-    item.nOrientation = picture.orientation;
-    item.nSrcWidth = w;
-    item.nSrcHeight = h;
     item.szPath = absolutePath;
-    item.pPixels = AdoptPixels(picture.pixels);
+    TakeDecodedPixels(item, picture);
+    const int w = item.nSrcWidth, h = item.nSrcHeight;
     item.rcSource = RECT{0, 0, w, h};
+    if (!m_bPixelsOnOpen) {
+        // Decoded again where it is drawn, at the size it is drawn there.
+        item.pPixels.reset();
+        item.nPixWidth = item.nPixHeight = 0;
+        item.bUnloaded = true;
+    }
 
     int H = 0, W = 0;
     if (m_pView)

@@ -354,6 +354,7 @@ void CZelbrinDoc::DropFarPixels() {
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return Distance(a, m_nPage) > Distance(b, m_nPage);
     });
+    std::vector<const unsigned char*> letGo;
     for (std::size_t p : order) {
         if (held <= m_nPixelBudget || Distance(p, m_nPage) <= kNearPages)
             break;
@@ -361,9 +362,12 @@ void CZelbrinDoc::DropFarPixels() {
             if (item.nKind == ITEM_PICTURE && item.pPixels && !item.pUnturned &&
                 IsReadableRegularFile(item.szPath)) {
                 held -= std::min(held, PixelBytes(item));
+                letGo.push_back(item.pPixels.get());
                 item.pPixels.reset();
                 item.nPixWidth = item.nPixHeight = 0;
                 item.bUnloaded = true;
             }
     }
+    // Undo steps holding the same pixels would keep them in memory.
+    m_history.LetGoOfPixels(letGo);
 }

@@ -117,6 +117,8 @@ TEST(AlbumPagesFile, NumberedExportNames) {
 
 class AlbumPages : public FakeDocumentTest {};
 
+bool PixelsAreDecoded(const PageItem& item, const std::string& file, int denom);
+
 TEST_F(AlbumPages, PageCommandsAreOneStepEachAndUndoShowsTheirPage) {
     doc.AppendItem(Text("one"));
     const struct {
@@ -195,15 +197,25 @@ TEST_F(AlbumPages, PagesFarFromTheOneShownLetTheirPixelsGoAndGetThemBack) {
     doc.InsertPictures(std::vector<std::string>(24, Land()), true);
     ASSERT_EQ(Counts(doc), "6 6 6 6");
     const std::size_t all = doc.HeldPixelBytes();
+    // A turn and its undo leave steps holding the pixels too.
+    ASSERT_TRUE(doc.GoToPage(0));
+    ASSERT_TRUE(Rotate(doc, 1));
+    ASSERT_TRUE(doc.Undo());
+    const std::weak_ptr<const unsigned char> firstPixels = doc.Pages()[0].At(0).pPixels;
     doc.SetPixelBudget(0);
     ASSERT_TRUE(doc.GoToPage(3));
-    // Pages 3 and 4 keep theirs; page 1 and 2 let theirs go, not placeholders.
+    // Pages 3 and 4 keep theirs; page 1 and 2 let theirs go, not placeholders,
+    // and the undo steps do not keep them in memory.
     EXPECT_EQ(doc.HeldPixelBytes(), all / 2);
     EXPECT_TRUE(doc.Pages()[0].At(0).bUnloaded);
     EXPECT_FALSE(doc.Pages()[0].HasPlaceholders());
+    EXPECT_TRUE(firstPixels.expired());
     ASSERT_TRUE(doc.GoToPage(0));
     EXPECT_NE(doc.Pages()[0].At(0).pPixels, nullptr);
     EXPECT_EQ(doc.Pages()[3].At(0).pPixels, nullptr);
+    // Redone, the turn decodes its picture again, turned.
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_TRUE(PixelsAreDecoded(doc.Pages()[0].At(0), Land(), 2));
     // Saved and opened again, only the pages near page 1 are decoded.
     ASSERT_TRUE(doc.SaveAlbumAs(dir.File("book.alb")));
     ASSERT_TRUE(doc.OnOpenDocument(dir.File("book.alb").c_str()));
@@ -212,6 +224,22 @@ TEST_F(AlbumPages, PagesFarFromTheOneShownLetTheirPixelsGoAndGetThemBack) {
     doc.TakeDecodedAhead(true);
     EXPECT_EQ(doc.HeldPixelBytes(), all / 2);
     EXPECT_FALSE(doc.Pages()[3].HasPlaceholders());
+}
+
+// A run without a window keeps inserted pictures waiting until they are
+// drawn: it holds none of their pixels, and saves the album a window would.
+TEST_F(AlbumPages, InsertedPicturesWaitWhenNothingIsShown) {
+    const std::vector<std::string> files(8, Land());
+    doc.InsertPictures(files, true);
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("shown.alb")));
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.SetPixelsOnOpen(false);
+    doc.InsertPictures(files, true);
+    EXPECT_EQ(Counts(doc), "6 2");
+    EXPECT_EQ(doc.HeldPixelBytes(), 0u);
+    EXPECT_TRUE(doc.Pages()[1].At(1).bUnloaded);
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("waiting.alb")));
+    EXPECT_EQ(ReadFileBytes(dir.File("waiting.alb")), ReadFileBytes(dir.File("shown.alb")));
 }
 
 // The pixels of item as its file decodes them at 1/denom, turned as it is.
