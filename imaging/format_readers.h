@@ -17,7 +17,6 @@ struct RawPicture {
     int height = 0;
     std::vector<unsigned char> icc;
     int fileOrientation = 1;
-    bool upright = false; // the reader has turned the pixels already (HEIF)
 };
 
 // Whether a picture of width x height pixels from a file of fileBytes may be

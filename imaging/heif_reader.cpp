@@ -1,5 +1,7 @@
-// HEIC, HEIF and AVIF through libheif. libheif's own transformations give
-// the upright picture, so the file's EXIF orientation is not applied again.
+// HEIC, HEIF and AVIF through libheif. libheif's own transformations (the
+// file's irot and imir boxes) give the upright picture, so the file's EXIF
+// orientation is not applied again: the file's orientation is 1, and the
+// turns the user asks for apply on top, as for every other format.
 // The colour profile is the file's ICC profile, or one made from its nclx
 // primaries when they are not sRGB's.
 #include "imaging/format_readers.h"
@@ -133,6 +135,5 @@ bool ReadHeif(const unsigned char* data, std::size_t size, int denom, const std:
     out.pixels = rgb;
     out.width = w;
     out.height = h;
-    out.upright = true;
     return true;
 }

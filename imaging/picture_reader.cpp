@@ -143,9 +143,7 @@ bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t siz
     picture.colourManaged =
         !raw.icc.empty() &&
         ConvertRgbToSrgb(pixels, static_cast<std::size_t>(w) * h, raw.icc, path, log);
-    const int used = raw.upright                            ? 1
-                     : orientation == ORIENTATION_FROM_FILE ? raw.fileOrientation
-                                                            : orientation;
+    const int used = orientation == ORIENTATION_FROM_FILE ? raw.fileOrientation : orientation;
     if (used != 1) {
         int uw = 0, uh = 0;
         unsigned char* upright = OrientedPixels(pixels, w, h, used, uw, uh);

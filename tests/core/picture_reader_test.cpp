@@ -169,6 +169,37 @@ TEST(PictureReader, EveryKindDecodesToItsColoursAtEveryScale) {
     EXPECT_EQ(eighth.At(1, 1), kRed);
 }
 
+// Every kind takes the turns asked of it (the album's orientation) on top of
+// what its file says: the pixels come out as its upright pixels turned.
+TEST(PictureReader, EveryKindTakesEachOrientation) {
+    TempDir dir;
+    MakeJpeg(dir.File("photo.jpg"), 64, 48);
+    for (const std::string& path :
+         {dir.File("photo.jpg"), Fixture("quad.png"), Fixture("quad.webp"), Fixture("quad.tif"),
+          Fixture("quad.heic")}) {
+        SCOPED_TRACE(path);
+        std::string log;
+        DecodedPicture upright = ReadPicture(path, 1, 1, log);
+        ASSERT_TRUE(upright.ok) << log;
+        for (int orientation = 2; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(orientation);
+            DecodedPicture turned = ReadPicture(path, 1, orientation, log);
+            int w = 0, h = 0;
+            unsigned char* want =
+                OrientedPixels(upright.pixels, upright.width, upright.height, orientation, w, h);
+            ASSERT_TRUE(turned.ok) << log;
+            EXPECT_EQ(turned.orientation, orientation);
+            ASSERT_EQ(turned.width, w);
+            ASSERT_EQ(turned.height, h);
+            EXPECT_EQ(turned.fullWidth, w);
+            EXPECT_EQ(std::memcmp(turned.pixels, want, 3u * w * h), 0);
+            std::free(want);
+            std::free(turned.pixels);
+        }
+        std::free(upright.pixels);
+    }
+}
+
 TEST(PictureReader, GrayAndCmykJpegs) {
     TempDir dir;
     MakeGrayJpeg(dir.File("gray.jpg"), 16, 16);
