@@ -237,8 +237,7 @@ namespace {
 
 // The decode from an open reading state, which it ends.
 BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
-            int nScaleDenom, std::string& log, int* pOrientation,
-            std::vector<unsigned char>* pProfile, int* pFullWidth, int* pFullHeight) {
+            int nScaleDenom, std::string& log, int* pOrientation, JpegDetails* pDetails) {
     // The profile is read whatever the caller wants, since CMYK needs it.
     std::vector<unsigned char> profile;
     st->icc = &profile;
@@ -306,14 +305,17 @@ BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWid
     *pHeight = h;
     if (pOrientation)
         *pOrientation = orientation;
-    // A CMYK picture's profile has been used already.
-    if (pProfile)
-        *pProfile = st->cinfo.out_color_space == JCS_CMYK ? std::vector<unsigned char>() : *st->icc;
-    const bool turned = QuarterTurnsOf(orientation) % 2 == 1;
-    if (pFullWidth)
-        *pFullWidth = static_cast<int>(turned ? st->cinfo.image_height : st->cinfo.image_width);
-    if (pFullHeight)
-        *pFullHeight = static_cast<int>(turned ? st->cinfo.image_width : st->cinfo.image_height);
+    if (pDetails) {
+        // A CMYK picture's profile has been used already.
+        if (st->cinfo.out_color_space != JCS_CMYK)
+            pDetails->profile = *st->icc;
+        pDetails->gray = st->cinfo.num_components == 1;
+        const bool turned = QuarterTurnsOf(orientation) % 2 == 1;
+        pDetails->fullWidth =
+            static_cast<int>(turned ? st->cinfo.image_height : st->cinfo.image_width);
+        pDetails->fullHeight =
+            static_cast<int>(turned ? st->cinfo.image_width : st->cinfo.image_height);
+    }
     return Finish(st, TRUE);
 }
 
@@ -321,8 +323,7 @@ BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWid
 
 BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
                            int nScaleDenom, std::string& log, int* pOrientation,
-                           std::vector<unsigned char>* pProfile, int* pFullWidth,
-                           int* pFullHeight) {
+                           JpegDetails* pDetails) {
     // Only regular files: a pipe or device named like a picture would block or never end.
     std::FILE* file = OpenRegularFileForReading(path);
     if (!file) {
@@ -331,17 +332,16 @@ BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWid
     }
     ReadState* st = NewReadState(file, path, log);
     return st ? Decode(st, path, ppPixels, pWidth, pHeight, nScaleDenom, log, pOrientation,
-                       pProfile, pFullWidth, pFullHeight)
+                       pDetails)
               : FALSE;
 }
 
 BOOL ReadJpegBytesLogged(const unsigned char* data, std::size_t size, const char* name,
                          unsigned char** ppPixels, int* pWidth, int* pHeight, int nScaleDenom,
-                         std::string& log, int* pOrientation, std::vector<unsigned char>* pProfile,
-                         int* pFullWidth, int* pFullHeight) {
+                         std::string& log, int* pOrientation, JpegDetails* pDetails) {
     ReadState* st = NewReadState(nullptr, name, log, data, size);
     return st ? Decode(st, name, ppPixels, pWidth, pHeight, nScaleDenom, log, pOrientation,
-                       pProfile, pFullWidth, pFullHeight)
+                       pDetails)
               : FALSE;
 }
 

@@ -142,7 +142,7 @@ bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t siz
     }
     picture.colourManaged =
         !raw.icc.empty() &&
-        ConvertRgbToSrgb(pixels, static_cast<std::size_t>(w) * h, raw.icc, path, log);
+        ConvertRgbToSrgb(pixels, static_cast<std::size_t>(w) * h, raw.icc, raw.gray, path, log);
     const int used = orientation == ORIENTATION_FROM_FILE ? raw.fileOrientation : orientation;
     if (used != 1) {
         int uw = 0, uh = 0;
@@ -166,13 +166,17 @@ bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t siz
     return true;
 }
 
-// A JPEG's pixels made sRGB by the profile it brought.
-void ApplyJpegProfile(DecodedPicture& picture, const std::vector<unsigned char>& profile,
-                      const std::string& name, std::string& log) {
-    if (picture.ok && !profile.empty())
+// A JPEG's pixels made sRGB by the profile it brought, and its full size.
+void ApplyJpegDetails(DecodedPicture& picture, const JpegDetails& details, const std::string& name,
+                      std::string& log) {
+    if (!picture.ok)
+        return;
+    picture.fullWidth = details.fullWidth;
+    picture.fullHeight = details.fullHeight;
+    if (!details.profile.empty())
         picture.colourManaged = ConvertRgbToSrgb(
-            picture.pixels, static_cast<std::size_t>(picture.width) * picture.height, profile, name,
-            log);
+            picture.pixels, static_cast<std::size_t>(picture.width) * picture.height,
+            details.profile, details.gray, name, log);
 }
 
 // The decoding's working memory for a picture of w x h pixels read by a
@@ -220,12 +224,11 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
     const int denom = JpegScaleDenom(nScaleDenom);
     const Format format = ReadHead(path).format;
     if (format == Format::Jpeg) {
-        std::vector<unsigned char> profile;
+        JpegDetails details;
         picture.ok =
             ReadJpegPictureLogged(path.c_str(), &picture.pixels, &picture.width, &picture.height,
-                                  denom, log, &picture.orientation, &profile, &picture.fullWidth,
-                                  &picture.fullHeight) != FALSE;
-        ApplyJpegProfile(picture, profile, path, log);
+                                  denom, log, &picture.orientation, &details) != FALSE;
+        ApplyJpegDetails(picture, details, path, log);
     } else {
         std::vector<unsigned char> bytes;
         picture.ok = ReadWhole(path, bytes, log) &&
@@ -246,12 +249,11 @@ DecodedPicture ReadPictureBytes(const unsigned char* data, std::size_t size, int
     const int denom = JpegScaleDenom(nScaleDenom);
     const Format format = FormatOfHead(data, std::min<std::size_t>(size, 64));
     if (format == Format::Jpeg) {
-        std::vector<unsigned char> profile;
-        picture.ok =
-            ReadJpegBytesLogged(data, size, name.c_str(), &picture.pixels, &picture.width,
-                                &picture.height, denom, log, &picture.orientation, &profile,
-                                &picture.fullWidth, &picture.fullHeight) != FALSE;
-        ApplyJpegProfile(picture, profile, name, log);
+        JpegDetails details;
+        picture.ok = ReadJpegBytesLogged(data, size, name.c_str(), &picture.pixels, &picture.width,
+                                         &picture.height, denom, log, &picture.orientation,
+                                         &details) != FALSE;
+        ApplyJpegDetails(picture, details, name, log);
     } else {
         picture.ok = DecodeOtherFormat(format, data, size, denom, orientation, name, picture, log);
     }

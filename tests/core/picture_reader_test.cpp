@@ -90,23 +90,25 @@ void WriteFlatJpeg(const std::string& path, const Rgb& colour,
                                path.c_str(), JpegOptions{100, 0, true, &icc}));
 }
 
-// A flat side x side PNG of colour, with an iCCP chunk when a profile is given.
+// A flat side x side PNG of colour (of its red alone when gray), with an
+// iCCP chunk when a profile is given.
 void WriteFlatPng(const std::string& path, const Rgb& colour, const std::vector<unsigned char>& icc,
-                  int side = 16) {
+                  int side = 16, bool gray = false) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
-    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, side, side, 8, gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!icc.empty())
         png_set_iCCP(png, info, "profile", PNG_COMPRESSION_TYPE_BASE, icc.data(),
                      static_cast<png_uint_32>(icc.size()));
     png_write_info(png, info);
-    std::vector<unsigned char> row(3 * side);
+    const int channels = gray ? 1 : 3;
+    std::vector<unsigned char> row(channels * side);
     for (int x = 0; x < side; ++x)
-        for (int c = 0; c < 3; ++c)
-            row[3 * x + c] = static_cast<unsigned char>(colour[c]);
+        for (int c = 0; c < channels; ++c)
+            row[channels * x + c] = static_cast<unsigned char>(colour[c]);
     for (int y = 0; y < side; ++y)
         png_write_row(png, row.data());
     png_write_end(png, nullptr);
@@ -271,6 +273,36 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgb) {
     EXPECT_TRUE(Near(read.At(4, 4), colour, 1));
     EXPECT_EQ(err, dir.File("damaged.jpg") +
                        ": its colour profile cannot be used; it is shown as untagged\n");
+}
+
+// A gray profile fits gray pixels alone: on a colour picture it is unusable
+// and the picture is shown untagged.
+TEST(PictureReader, AGrayProfileOnAColourPictureIsUnusable) {
+    TempDir dir;
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsHPROFILE gray = cmsCreateGrayProfile(cmsD50_xyY(), linear);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(gray, nullptr, &size);
+    std::vector<unsigned char> profile(size);
+    cmsSaveProfileToMem(gray, profile.data(), &size);
+    cmsCloseProfile(gray);
+    cmsFreeToneCurve(linear);
+
+    const Rgb colour{200, 100, 50};
+    // (libpng itself keeps a gray profile off a colour PNG.)
+    WriteFlatJpeg(dir.File("colour.jpg"), colour, profile);
+    std::string err;
+    const Read read(dir.File("colour.jpg"), 2, &err);
+    ASSERT_TRUE(read.picture.ok);
+    EXPECT_FALSE(read.picture.colourManaged);
+    EXPECT_TRUE(Near(read.At(4, 4), colour, 2)) << Show(read.At(4, 4));
+    EXPECT_EQ(err, dir.File("colour.jpg") +
+                       ": its colour profile cannot be used; it is shown as untagged\n");
+    // A gray picture takes it: linear light 128 is sRGB's 188.
+    WriteFlatPng(dir.File("gray.png"), {128, 128, 128}, profile, 16, true);
+    const Read grayRead(dir.File("gray.png"));
+    EXPECT_TRUE(grayRead.picture.colourManaged);
+    EXPECT_TRUE(Near(grayRead.At(4, 4), {188, 188, 188}, 2)) << Show(grayRead.At(4, 4));
 }
 
 // A phone's HEIC carries its profile in the file's colour box: p3.heic is a
