@@ -30,10 +30,14 @@ struct JpegDetails {
     // The upright picture's size in its file.
     int fullWidth = 0;
     int fullHeight = 0;
+    // The library's first word of damaged data (the file cut short, a bad
+    // code); the parts it could not decode are gray. Empty when whole.
+    std::string damage;
 };
 
-// The same, safe on any thread: what ReadJpegPicture writes to stderr (its own
-// lines and the library's) is appended to log instead. Gray pictures come out
+// The same, safe on any thread: what ReadJpegPicture writes to stderr (one
+// line naming the file and why it is refused; the library itself prints
+// nothing) is appended to log instead. Gray pictures come out
 // as RGB, CMYK ones converted to sRGB; the rest goes into *pDetails.
 BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
                            int nScaleDenom, std::string& log, int* pOrientation = nullptr,

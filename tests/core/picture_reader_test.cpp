@@ -273,6 +273,9 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgb) {
     EXPECT_TRUE(Near(read.At(4, 4), colour, 1));
     EXPECT_EQ(err, dir.File("damaged.jpg") +
                        ": its colour profile cannot be used; it is shown as untagged\n");
+    // Decoded again at full size, it is not said again.
+    const Read full(dir.File("damaged.jpg"), 1, &err);
+    EXPECT_EQ(err, "");
 }
 
 // A gray profile fits gray pixels alone: on a colour picture it is unusable
@@ -329,7 +332,19 @@ TEST(PictureReader, DamagedAndOversizedFilesAreRefusedWithAReason) {
         EXPECT_FALSE(read.picture.ok);
         EXPECT_EQ(read.picture.pixels, nullptr);
         EXPECT_EQ(err.rfind(dir.File(name) + ": ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err; // one line
+        EXPECT_EQ(err, dir.File(name) + ": " + read.picture.problem + "\n");
     }
+    // A JPEG is refused at its size in the file, whatever the scale asked.
+    MakeJpeg(dir.File("big.jpg"), 16, 16);
+    std::string jpeg = ReadFileBytes(dir.File("big.jpg"));
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg.replace(frame + 5, 4, "\xFD\xE8\xFD\xE8"); // 65000 x 65000
+    WriteFileBytes(dir.File("big.jpg"), jpeg);
+    std::string err;
+    const Read big(dir.File("big.jpg"), 2, &err);
+    EXPECT_EQ(err, dir.File("big.jpg") + ": picture of 65000 x 65000 pixels is too large\n");
     // A PNG header of 30000 x 30000 and one of 5000 x 5000 in 60 bytes.
     const auto pngHeader = [](unsigned w, unsigned h) {
         std::string ihdr = "IHDR";
@@ -362,6 +377,41 @@ TEST(PictureReader, DamagedAndOversizedFilesAreRefusedWithAReason) {
         EXPECT_FALSE(read.picture.ok);
         EXPECT_EQ(err, dir.File("huge.png") + header.reason);
     }
+}
+
+// A JPEG cut short, or whose header promises more rows than its data
+// holds, is read as far as it goes and said to be damaged, once in the run
+// however often it is decoded.
+TEST(PictureReader, DamagedDataIsReadAsFarAsItGoesAndSaidOnce) {
+    TempDir dir;
+    MakeJpeg(dir.File("whole.jpg"), 256, 256);
+    const std::string whole = ReadFileBytes(dir.File("whole.jpg"));
+    WriteFileBytes(dir.File("cut.jpg"), whole.substr(0, whole.size() * 3 / 4));
+    std::string taller = whole;
+    taller.replace(taller.find("\xFF\xC0") + 5, 2, std::string("\x04\x00", 2)); // 1024 rows
+    WriteFileBytes(dir.File("taller.jpg"), taller);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"cut.jpg", "Premature end of JPEG file"},
+                 {"taller.jpg", "Corrupt JPEG data: premature end of data segment"}};
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        const std::string line = dir.File(name) + ": its data is damaged (" + reason +
+                                 "); what could be read is shown\n";
+        for (const int denom : {2, 1}) {
+            std::string err;
+            const Read read(dir.File(name), denom, &err);
+            ASSERT_TRUE(read.picture.ok);
+            EXPECT_TRUE(read.picture.damaged);
+            EXPECT_EQ(dir.File(name) + ": " + read.picture.problem + "\n", line);
+            EXPECT_EQ(err, denom == 2 ? line : "");
+        }
+    }
+    std::string err;
+    const Read read(dir.File("whole.jpg"), 2, &err);
+    EXPECT_FALSE(read.picture.damaged);
+    EXPECT_EQ(err, "");
 }
 
 // Bytes held in memory (a clipboard's) read as their file reads.
