@@ -188,13 +188,20 @@ void ApplyJpegDetails(DecodedPicture& picture, const JpegDetails& details, const
 }
 
 std::atomic<std::size_t> g_damagedRead{0};
+constexpr std::size_t kMaxRemembered = 10000;
 
 // Whether line was given before in this run; it counts as given from now.
 bool SaidBefore(const std::string& line) {
     static std::mutex lock;
     static auto* said = new std::set<std::string>; // lives as long as the process
     std::lock_guard<std::mutex> hold(lock);
-    return !said->insert(line).second;
+    if (said->count(line) != 0)
+        return true;
+    // A run of many thousands of pictures forgets the older lines rather than grow.
+    if (said->size() >= kMaxRemembered)
+        said->clear();
+    said->insert(line);
+    return false;
 }
 
 // The reader's lines about one picture (said) as one line in log, naming
