@@ -9,6 +9,7 @@
 #include "document/zelbrin_doc.h"
 #include "render/page_export.h"
 #include "platform/win/user_prompts.h"
+#include "imaging/picture_reader.h"
 #include "base/whole_file.h"
 
 #include <cstdio>
@@ -180,6 +181,8 @@ int RunBatch(const CommandLine& cl) {
             std::fprintf(stderr, "zelbrin: cannot insert %s\n", f.c_str());
             failed = true;
         }
+        for (const std::string& f : doc.TakeDamagedPictures())
+            std::fprintf(stderr, "zelbrin: inserted in part: %s\n", f.c_str());
     }
 
     if (!cl.saveTemplatePath.empty() && !doc.WriteTemplateFile(cl.saveTemplatePath.c_str()))
@@ -204,5 +207,8 @@ int RunBatch(const CommandLine& cl) {
         failed = true;
     if (!PrintAsAsked(doc, page, cl))
         return 1;
+    // A picture read only in part, when inserted or drawn, has been named on
+    // stderr; its place shows what could be read, but the run fails.
+    failed = failed || DamagedPicturesRead() > 0;
     return failed || messages.Count() > 0 ? 1 : 0;
 }

@@ -127,7 +127,8 @@ public:
     // decoded in parallel.
     void OpenDroppedFiles(const std::vector<std::string>& paths);
     // Tells the user once which files of the last insertions could not be
-    // inserted, and forgets them.
+    // inserted and which pictures were read only in part (damaged), and
+    // forgets them.
     void ReportFailedInserts();
     // The close request's question; FALSE keeps the frame open.
     BOOL PromptSaveChanges();
@@ -145,6 +146,9 @@ public:
     // The files of the last insertions that could not be inserted, each with
     // the reason; the list is emptied.
     std::vector<std::string> TakeFailedInserts();
+    // The pictures of the last insertions or opening read only in part (their
+    // files damaged), each with the reason; the list is emptied.
+    std::vector<std::string> TakeDamagedPictures();
 
     // The page's history (zelbrin_doc_edits.cpp): every change the user makes
     // to the page is one step of it, and the modified flag follows it.
@@ -409,6 +413,9 @@ private:
     // The album's file as this editor last read or wrote it; none when unknown.
     FileStamp m_fileStamp;
     std::vector<std::string> m_failedInserts;
+    // Pictures inserted or opened of which only a part could be read, each
+    // with the reason, until they are told.
+    std::vector<std::string> m_damagedPictures;
     CDocumentShell* m_pShell = nullptr;
     bool ValidIndex(int nIndex) const { return nIndex >= 0 && nIndex < CurPage().Count(); }
 

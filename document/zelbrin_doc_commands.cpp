@@ -230,25 +230,26 @@ void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths, bool
     BeginEdit("Insert Pictures");
     // Pictures that wait until drawn need only their sizes: the smallest
     // decode gives them (and finds a damaged file), and its pixels go.
-    DecodePictures(files, m_bPixelsOnOpen ? 2 : 8, [&](std::size_t i, DecodedPicture& picture) {
-        if (files[i].empty())
-            m_failedInserts.push_back(paths[i] +
-                                      " (its name holds a line break, which an album cannot "
-                                      "record)");
-        else if (!picture.ok)
-            m_failedInserts.push_back(paths[i] + (std::filesystem::exists(files[i])
-                                                      ? " (not a picture this program can read)"
-                                                      : " (the file cannot be found)"));
-        else {
-            if (bFillPages && !HasFreeSlot()) {
-                // A new page with the same slots takes the pictures that follow.
-                EndEdit();
-                AddPage();
-                BeginEdit("Insert Pictures");
+    DecodePicturesLeavingRefusals(
+        files, m_bPixelsOnOpen ? 2 : 8, [&](std::size_t i, DecodedPicture& picture) {
+            if (files[i].empty())
+                m_failedInserts.push_back(paths[i] +
+                                          " (its name holds a line break, which an album cannot "
+                                          "record)");
+            else if (!picture.ok)
+                m_failedInserts.push_back(paths[i] + " (" + picture.problem + ")");
+            else {
+                if (picture.damaged)
+                    m_damagedPictures.push_back(paths[i] + " (" + picture.problem + ")");
+                if (bFillPages && !HasFreeSlot()) {
+                    // A new page with the same slots takes the pictures that follow.
+                    EndEdit();
+                    AddPage();
+                    BeginEdit("Insert Pictures");
+                }
+                AppendPicture(files[i], picture);
             }
-            AppendPicture(files[i], picture);
-        }
-    });
+        });
     EndEdit();
 }
 
@@ -307,6 +308,12 @@ void CZelbrinDoc::AppendPicture(const std::string& absolutePath, DecodedPicture&
     AppendItem(item);
 }
 
+std::vector<std::string> CZelbrinDoc::TakeDamagedPictures() {
+    std::vector<std::string> damaged;
+    damaged.swap(m_damagedPictures);
+    return damaged;
+}
+
 std::vector<std::string> CZelbrinDoc::TakeFailedInserts() {
     std::vector<std::string> failed;
     failed.swap(m_failedInserts);
@@ -315,10 +322,15 @@ std::vector<std::string> CZelbrinDoc::TakeFailedInserts() {
 
 void CZelbrinDoc::ReportFailedInserts() {
     const std::vector<std::string> failed = TakeFailedInserts();
-    if (failed.empty())
+    const std::vector<std::string> damaged = TakeDamagedPictures();
+    if (failed.empty() && damaged.empty())
         return;
-    std::string text = "These files could not be inserted:\n";
+    std::string text = failed.empty() ? "" : "These files could not be inserted:\n";
     for (const std::string& f : failed)
+        text += "\n" + f;
+    if (!damaged.empty())
+        text += std::string(failed.empty() ? "" : "\n\n") + "These pictures are damaged:\n";
+    for (const std::string& f : damaged)
         text += "\n" + f;
     m_pPrompts->Tell(text, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -149,6 +149,7 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
         // Without a shell (a run without a window) there is no command to offer.
         m_pPrompts->Tell(MissingPicturesMessage(missing, m_pShell != nullptr),
                          MB_OK | MB_ICONEXCLAMATION);
+    ReportFailedInserts(); // the pictures read only in part
     // Pages a damaged block hides are not shown, but kept for the file.
     if (!parsed.extras.pagesProblem.empty())
         m_pPrompts->Tell("Only the first " + std::to_string(m_pages.size()) +

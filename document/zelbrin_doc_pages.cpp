@@ -232,6 +232,9 @@ void CZelbrinDoc::DecodeWaiting(std::size_t nPage, std::vector<std::string>* mis
             PageItem& item = m_pages[nPage].items[waiting[k]];
             item.bUnloaded = false;
             if (picture.ok) {
+                // Opening tells of a picture read only in part.
+                if (picture.damaged && missing)
+                    m_damagedPictures.push_back(item.szPath + " (" + picture.problem + ")");
                 TakeDecodedPixels(item, picture);
             } else if (missing) {
                 missing->push_back(item.szPath);

@@ -167,16 +167,18 @@ const std::vector<unsigned char>& DefaultCmykProfile() {
 } // namespace
 
 bool ConvertRgbToSrgb(unsigned char* rgb, std::size_t count, const std::vector<unsigned char>& icc,
-                      const std::string& name, std::string& log) {
+                      bool grayPixels, const std::string& name, std::string& log) {
     if (icc.empty() || count == 0)
         return true;
-    bool ok;
-    if (HeaderSpace(icc.data(), icc.size()) == cmsSigGrayData) {
+    // A profile of another colour space than the pixels' says nothing of them.
+    const bool grayProfile = HeaderSpace(icc.data(), icc.size()) == cmsSigGrayData;
+    bool ok = false;
+    if (grayProfile && grayPixels) {
         std::vector<unsigned char> gray(count);
         for (std::size_t i = 0; i < count; ++i)
             gray[i] = rgb[3 * i];
         ok = Transform(icc, TYPE_GRAY_8, gray.data(), rgb, count);
-    } else {
+    } else if (!grayProfile && !grayPixels) {
         ok = Transform(icc, TYPE_RGB_8, rgb, rgb, count);
     }
     if (!ok)

@@ -16,13 +16,14 @@ enum class SampleLayout {
 };
 
 // Converts count RGB pixels in place from the colours icc describes to sRGB
-// (relative colorimetric, black-point compensation). A gray profile reads
-// each pixel's red sample as its gray. Nothing changes, and true is returned,
-// for an empty profile. A profile that cannot be used (damaged, or of a
-// colour space that does not fit RGB pixels) leaves the pixels as they are,
-// says why in log and returns false.
+// (relative colorimetric, black-point compensation). grayPixels tells that
+// they come from a gray picture (each pixel's samples equal): a gray profile
+// fits those alone, an RGB profile the others. Nothing changes, and true is
+// returned, for an empty profile. A profile that cannot be used (damaged, or
+// of a colour space that does not fit the pixels) leaves the pixels as they
+// are, says so in log and returns false.
 bool ConvertRgbToSrgb(unsigned char* rgb, std::size_t count, const std::vector<unsigned char>& icc,
-                      const std::string& name, std::string& log);
+                      bool grayPixels, const std::string& name, std::string& log);
 
 // Turns count CMYK pixels (4 bytes each) into RGB pixels (3 bytes each) in
 // out: through icc when it is a usable CMYK profile, else through the

@@ -10,14 +10,15 @@
 
 // A reader's picture: full-size RGB pixels (malloc'ed, rows top to bottom;
 // transparent pixels already laid over white), the embedded colour profile
-// (empty when none), and the orientation the file records.
+// (empty when none), whether the picture is gray, and the orientation the
+// file records.
 struct RawPicture {
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
     std::vector<unsigned char> icc;
     int fileOrientation = 1;
-    bool upright = false; // the reader has turned the pixels already (HEIF)
+    bool gray = false; // a gray picture: each pixel's samples are equal
 };
 
 // Whether a picture of width x height pixels from a file of fileBytes may be

@@ -1,5 +1,7 @@
-// HEIC, HEIF and AVIF through libheif. libheif's own transformations give
-// the upright picture, so the file's EXIF orientation is not applied again.
+// HEIC, HEIF and AVIF through libheif. libheif's own transformations (the
+// file's irot and imir boxes) give the upright picture, so the file's EXIF
+// orientation is not applied again: the file's orientation is 1, and the
+// turns the user asks for apply on top, as for every other format.
 // The colour profile is the file's ICC profile, or one made from its nclx
 // primaries when they are not sRGB's.
 #include "imaging/format_readers.h"
@@ -40,6 +42,17 @@ std::vector<unsigned char> ProfileForNclx(const heif_color_profile_nclx& nclx) {
                           0);
 }
 
+// libheif's message on one line: its parts may be split by line breaks.
+std::string OneLine(const char* message) {
+    std::string line = message ? message : "";
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 } // namespace
 
 bool ReadHeif(const unsigned char* data, std::size_t size, int denom, const std::string& name,
@@ -54,7 +67,7 @@ bool ReadHeif(const unsigned char* data, std::size_t size, int denom, const std:
         error = heif_context_get_primary_image_handle(context.get(), &raw);
     Handle handle(raw);
     if (error.code != heif_error_Ok) {
-        log += name + ": not a readable HEIF picture (" + error.message + ")\n";
+        log += name + ": not a readable HEIF picture (" + OneLine(error.message) + ")\n";
         return false;
     }
     // The size after the file's own turns, before any pixel is decoded.
@@ -101,7 +114,7 @@ bool ReadHeif(const unsigned char* data, std::size_t size, int denom, const std:
     heif_decoding_options_free(options);
     const Image image(decoded);
     if (error.code != heif_error_Ok || !image) {
-        log += name + ": the HEIF picture cannot be decoded (" + error.message + ")\n";
+        log += name + ": the HEIF picture cannot be decoded (" + OneLine(error.message) + ")\n";
         return false;
     }
     int stride = 0;
@@ -133,6 +146,5 @@ bool ReadHeif(const unsigned char* data, std::size_t size, int denom, const std:
     out.pixels = rgb;
     out.width = w;
     out.height = h;
-    out.upright = true;
     return true;
 }

@@ -18,6 +18,8 @@
 
 #include <jpeglib.h>
 
+#include <jerror.h>
+
 namespace {
 
 // The library's error manager followed by the jump buffer its error_exit uses.
@@ -25,8 +27,11 @@ struct ReaderErrorMgr {
     jpeg_error_mgr pub;
     std::jmp_buf setjmp_buffer;
     const char* path;
-    bool refused;     // the refusal has said why already
-    std::string* log; // what would go to stderr, kept for the caller
+    bool refused;                 // the refusal has said why already
+    std::string* log;             // what would go to stderr, kept for the caller
+    bool headerRead;              // the error came while decoding, not while reading the header
+    char reason[JMSG_LENGTH_MAX]; // the library's error
+    char damage[JMSG_LENGTH_MAX]; // its first warning of damaged data
 };
 
 // Appends one printf-formatted message to the log.
@@ -45,12 +50,34 @@ void Log(std::string* log, const char* format, ...) {
     va_end(again);
 }
 
-// The library's messages (errors and the first warning) go to the log, as
-// its standard output_message would write them to stderr.
-void LogLibraryMessage(j_common_ptr cinfo) {
-    char text[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, text);
-    Log(reinterpret_cast<ReaderErrorMgr*>(cinfo->err)->log, "%s\n", text);
+// The library prints nothing: its error becomes the refusal's reason.
+void KeepLibraryMessage(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ReaderErrorMgr*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->reason);
+}
+
+// The library's warnings: those that say the data is damaged (parts of the
+// picture are left gray) are kept, the first as the reason; the rest, such
+// as stray bytes after the picture's data, do not matter to the user.
+void KeepDamage(j_common_ptr cinfo, int level) {
+    if (level >= 0)
+        return; // trace messages
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+        break;
+    default:
+        return;
+    }
+    auto* err = reinterpret_cast<ReaderErrorMgr*>(cinfo->err);
+    if (err->damage[0] == '\0')
+        (*cinfo->err->format_message)(cinfo, err->damage);
+    ++cinfo->err->num_warnings;
 }
 
 // Each scan of a progressive or multi-scan file passes over every block of
@@ -71,7 +98,7 @@ void CheckScanCount(j_common_ptr cinfo) {
 
 void ReaderErrorExit(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<ReaderErrorMgr*>(cinfo->err);
-    (*cinfo->err->output_message)(cinfo);
+    KeepLibraryMessage(cinfo);
     std::longjmp(err->setjmp_buffer, 1);
 }
 
@@ -106,7 +133,9 @@ bool WithinLimits(ReadState* st, unsigned denom, unsigned long& width, unsigned 
     height = st->cinfo.image_height / denom + (st->cinfo.image_height % denom ? 1 : 0);
     const unsigned long long bytes = 3ull * width * height;
     if (width > static_cast<unsigned long>(MAX_PICTURE_WIDTH) || bytes > MAX_PICTURE_BYTES) {
-        Log(&log, "%s: picture of %lu x %lu pixels is too large\n", path, width, height);
+        // The size in the file, whatever the scale it was asked at.
+        Log(&log, "%s: picture of %u x %u pixels is too large\n", path, st->cinfo.image_width,
+            st->cinfo.image_height);
         return false;
     }
     const unsigned long long fileBytes = st->fileBytes;
@@ -160,7 +189,8 @@ ReadState* NewReadState(std::FILE* file, const char* path, std::string& log,
                         : 0;
     st->cinfo.err = jpeg_std_error(&st->jerr.pub);
     st->jerr.pub.error_exit = ReaderErrorExit;
-    st->jerr.pub.output_message = LogLibraryMessage;
+    st->jerr.pub.output_message = KeepLibraryMessage;
+    st->jerr.pub.emit_message = KeepDamage;
     st->jerr.path = path;
     st->jerr.log = &log;
     st->progress.progress_monitor = CheckScanCount;
@@ -237,15 +267,17 @@ namespace {
 
 // The decode from an open reading state, which it ends.
 BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
-            int nScaleDenom, std::string& log, int* pOrientation,
-            std::vector<unsigned char>* pProfile, int* pFullWidth, int* pFullHeight) {
+            int nScaleDenom, std::string& log, int* pOrientation, JpegDetails* pDetails) {
     // The profile is read whatever the caller wants, since CMYK needs it.
     std::vector<unsigned char> profile;
     st->icc = &profile;
 
     if (setjmp(st->jerr.setjmp_buffer)) {
         if (!st->jerr.refused)
-            Log(&log, "error opening %s\n", path);
+            Log(&log,
+                st->jerr.headerRead ? "%s: its JPEG data cannot be decoded (%s)\n"
+                                    : "%s: not a picture this program can read (%s)\n",
+                path, st->jerr.reason);
         return Finish(st, FALSE);
     }
 
@@ -259,6 +291,7 @@ BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWid
     jpeg_save_markers(&st->cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&st->cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&st->cinfo, TRUE);
+    st->jerr.headerRead = true;
     st->cinfo.scale_num = 1;
     {
         JOCTET* icc = nullptr;
@@ -292,13 +325,17 @@ BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWid
     if (st->cinfo.out_color_space == JCS_CMYK)
         st->cmyk = static_cast<unsigned char*>(std::malloc(bytes ? bytes / 3 * 4 : 1));
     if (!st->pixels || (st->cinfo.out_color_space == JCS_CMYK && !st->cmyk)) {
-        Log(&log, "error opening %s\n", path);
+        Log(&log, "%s: not enough memory\n", path);
         return Finish(st, FALSE);
     }
 
     int w = static_cast<int>(width), h = static_cast<int>(height);
-    if (!ReadRows(st, width, height, path, log) || !TurnUpright(st, w, h, orientation)) {
-        Log(&log, "error opening %s\n", path);
+    if (!ReadRows(st, width, height, path, log)) {
+        Log(&log, "%s: its JPEG data cannot be decoded\n", path);
+        return Finish(st, FALSE);
+    }
+    if (!TurnUpright(st, w, h, orientation)) {
+        Log(&log, "%s: not enough memory\n", path);
         return Finish(st, FALSE);
     }
     *ppPixels = st->pixels;
@@ -306,14 +343,21 @@ BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWid
     *pHeight = h;
     if (pOrientation)
         *pOrientation = orientation;
-    // A CMYK picture's profile has been used already.
-    if (pProfile)
-        *pProfile = st->cinfo.out_color_space == JCS_CMYK ? std::vector<unsigned char>() : *st->icc;
-    const bool turned = QuarterTurnsOf(orientation) % 2 == 1;
-    if (pFullWidth)
-        *pFullWidth = static_cast<int>(turned ? st->cinfo.image_height : st->cinfo.image_width);
-    if (pFullHeight)
-        *pFullHeight = static_cast<int>(turned ? st->cinfo.image_width : st->cinfo.image_height);
+    if (st->jerr.damage[0] != '\0')
+        Log(&log, "%s: its data is damaged (%s); what could be read is shown\n", path,
+            st->jerr.damage);
+    if (pDetails) {
+        // A CMYK picture's profile has been used already.
+        if (st->cinfo.out_color_space != JCS_CMYK)
+            pDetails->profile = *st->icc;
+        pDetails->gray = st->cinfo.num_components == 1;
+        const bool turned = QuarterTurnsOf(orientation) % 2 == 1;
+        pDetails->fullWidth =
+            static_cast<int>(turned ? st->cinfo.image_height : st->cinfo.image_width);
+        pDetails->fullHeight =
+            static_cast<int>(turned ? st->cinfo.image_width : st->cinfo.image_height);
+        pDetails->damage = st->jerr.damage;
+    }
     return Finish(st, TRUE);
 }
 
@@ -321,27 +365,30 @@ BOOL Decode(ReadState* st, const char* path, unsigned char** ppPixels, int* pWid
 
 BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
                            int nScaleDenom, std::string& log, int* pOrientation,
-                           std::vector<unsigned char>* pProfile, int* pFullWidth,
-                           int* pFullHeight) {
+                           JpegDetails* pDetails) {
     // Only regular files: a pipe or device named like a picture would block or never end.
     std::FILE* file = OpenRegularFileForReading(path);
     if (!file) {
-        Log(&log, "can't open %s\n", path);
+        struct stat info {};
+        Log(&log,
+            stat(path, &info) != 0  ? "%s: the file cannot be found\n"
+            : S_ISDIR(info.st_mode) ? "%s: it is a folder, not a picture\n"
+                                    : "%s: the file cannot be opened\n",
+            path);
         return FALSE;
     }
     ReadState* st = NewReadState(file, path, log);
     return st ? Decode(st, path, ppPixels, pWidth, pHeight, nScaleDenom, log, pOrientation,
-                       pProfile, pFullWidth, pFullHeight)
+                       pDetails)
               : FALSE;
 }
 
 BOOL ReadJpegBytesLogged(const unsigned char* data, std::size_t size, const char* name,
                          unsigned char** ppPixels, int* pWidth, int* pHeight, int nScaleDenom,
-                         std::string& log, int* pOrientation, std::vector<unsigned char>* pProfile,
-                         int* pFullWidth, int* pFullHeight) {
+                         std::string& log, int* pOrientation, JpegDetails* pDetails) {
     ReadState* st = NewReadState(nullptr, name, log, data, size);
     return st ? Decode(st, name, ppPixels, pWidth, pHeight, nScaleDenom, log, pOrientation,
-                       pProfile, pFullWidth, pFullHeight)
+                       pDetails)
               : FALSE;
 }
 

@@ -21,23 +21,34 @@ inline int JpegScaleDenom(int nScaleDenom) {
 BOOL ReadJpegPicture(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
                      int nScaleDenom, int* pOrientation = nullptr);
 
-// The same, safe on any thread: what ReadJpegPicture writes to stderr (its own
-// lines and the library's) is appended to log instead. Gray pictures come out
-// as RGB, CMYK ones converted to sRGB; an RGB or gray picture's embedded
-// colour profile goes into *pProfile (empty when none) for the caller to
-// apply, and the upright full size into *pFullWidth and *pFullHeight.
+// What a decode learns of the picture beyond its pixels.
+struct JpegDetails {
+    // An RGB or gray picture's embedded colour profile (empty when none),
+    // for the caller to apply; a CMYK picture's is used in the decode.
+    std::vector<unsigned char> profile;
+    bool gray = false; // one component: the RGB pixels are gray
+    // The upright picture's size in its file.
+    int fullWidth = 0;
+    int fullHeight = 0;
+    // The library's first word of damaged data (the file cut short, a bad
+    // code); the parts it could not decode are gray. Empty when whole.
+    std::string damage;
+};
+
+// The same, safe on any thread: what ReadJpegPicture writes to stderr (one
+// line naming the file and why it is refused; the library itself prints
+// nothing) is appended to log instead. Gray pictures come out
+// as RGB, CMYK ones converted to sRGB; the rest goes into *pDetails.
 BOOL ReadJpegPictureLogged(const char* path, unsigned char** ppPixels, int* pWidth, int* pHeight,
                            int nScaleDenom, std::string& log, int* pOrientation = nullptr,
-                           std::vector<unsigned char>* pProfile = nullptr,
-                           int* pFullWidth = nullptr, int* pFullHeight = nullptr);
+                           JpegDetails* pDetails = nullptr);
 
 // The same from a file's bytes held in memory; name stands for the file in
 // the messages.
 BOOL ReadJpegBytesLogged(const unsigned char* data, std::size_t size, const char* name,
                          unsigned char** ppPixels, int* pWidth, int* pHeight, int nScaleDenom,
                          std::string& log, int* pOrientation = nullptr,
-                         std::vector<unsigned char>* pProfile = nullptr, int* pFullWidth = nullptr,
-                         int* pFullHeight = nullptr);
+                         JpegDetails* pDetails = nullptr);
 
 // The memory decoding path needs beyond its output pixels, in bytes: the
 // whole picture's coefficients for a progressive or multi-scan file, a

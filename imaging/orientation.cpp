@@ -1,6 +1,7 @@
 #include "imaging/orientation.h"
 
 #include <libexif/exif-data.h>
+#include <libexif/exif-log.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,16 @@ bool Valid(int orientation) {
     return orientation >= 1 && orientation <= 8;
 }
 
+// The smallest block that can be read: "Exif\0\0", the TIFF header, and a
+// directory of no entries with its link to the next.
+constexpr std::size_t kSmallestExif = 6 + 8 + 2 + 4;
+
+// Notes whether libexif found the block's structure corrupt.
+void NoteCorrupt(ExifLog*, ExifLogCode code, const char*, const char*, va_list, void* corrupt) {
+    if (code == EXIF_LOG_CODE_CORRUPT_DATA)
+        *static_cast<bool*>(corrupt) = true;
+}
+
 } // namespace
 
 int ExifOrientation(const unsigned char* data, std::size_t size, std::string& problem) {
@@ -38,15 +49,23 @@ int ExifOrientation(const unsigned char* data, std::size_t size, std::string& pr
         problem = "no memory for its EXIF data";
         return 1;
     }
+    bool corrupt = false;
+    ExifLog* notes = exif_log_new();
+    if (notes) {
+        exif_log_set_func(notes, NoteCorrupt, &corrupt);
+        exif_data_log(exif, notes);
+    }
     exif_data_unset_option(exif, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(exif, data, static_cast<unsigned>(size));
     int orientation = 1;
-    bool anyEntry = false;
+    // Only a block of which nothing could be read is damaged: a block whose
+    // first directory is empty may still hold a thumbnail (stock wallpapers).
+    bool read = exif->data && exif->size > 0;
     for (int i = 0; i < EXIF_IFD_COUNT; ++i)
-        anyEntry = anyEntry || (exif->ifd[i] && exif->ifd[i]->count > 0);
+        read = read || (exif->ifd[i] && exif->ifd[i]->count > 0);
     // The picture's own tag is in the first directory; the thumbnail's may differ.
     ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
-    if (!anyEntry) {
+    if (!read && (corrupt || size < kSmallestExif)) {
         problem = "its EXIF block is damaged";
     } else if (entry) {
         const int value = entry->format == EXIF_FORMAT_SHORT && entry->components == 1 &&
@@ -59,6 +78,8 @@ int ExifOrientation(const unsigned char* data, std::size_t size, std::string& pr
             problem = "its EXIF Orientation is not 1 to 8";
     }
     exif_data_unref(exif);
+    if (notes)
+        exif_log_unref(notes);
     return orientation;
 }
 

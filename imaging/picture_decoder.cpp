@@ -176,7 +176,8 @@ DecodedPicture CPictureDecoder::TakeNext() {
     ++m_nextToTake;
     lock.unlock();
     m_changed.notify_all();
-    std::fputs(taken.log.c_str(), stderr);
+    if (m_bTellRefusals || (taken.picture.ok && !taken.picture.damaged))
+        std::fputs(taken.log.c_str(), stderr);
     if (hook && m_bWaited && i + 1 < m_slots.size())
         hook(i + 1, m_slots.size());
     return taken.picture;
@@ -199,11 +200,14 @@ void CPictureDecoder::GiveBack() {
 
 void DecodePictures(const std::vector<std::string>& paths, int nScaleDenom,
                     const std::function<void(std::size_t, DecodedPicture&)>& take,
-                    const std::vector<int>& orientations, const std::vector<int>& scaleDenoms) {
+                    const std::vector<int>& orientations, const std::vector<int>& scaleDenoms,
+                    bool bTellRefusals) {
     if (paths.empty())
         return;
     CPictureDecoder decoder(paths, nScaleDenom, static_cast<std::size_t>(-1), orientations,
                             scaleDenoms);
+    if (!bTellRefusals)
+        decoder.LeaveRefusalsToCaller();
     for (std::size_t i = 0; i < paths.size(); ++i) {
         DecodedPicture picture = decoder.TakeNext();
         take(i, picture);

@@ -59,6 +59,9 @@ public:
     // Whether the next picture is decoded, so that TakeNext would not wait
     // (true past the end).
     bool NextReady();
+    // The lines about pictures refused or read only in part are left to the
+    // caller (the picture's problem says why), not written to stderr.
+    void LeaveRefusalsToCaller() { m_bTellRefusals = false; }
     // The caller is done with the picture last taken (its pixels are freed):
     // it no longer counts as held, so the next may start decoding.
     void GiveBack();
@@ -76,6 +79,7 @@ private:
     int m_nScaleDenom;
     std::vector<int> m_scaleDenoms;
     std::size_t m_nHeld;
+    bool m_bTellRefusals = true;
     std::vector<Slot> m_slots;
     std::vector<std::size_t> m_order;      // the pictures in the order they start
     std::vector<std::size_t> m_workingSet; // their working memory, once known
@@ -94,8 +98,15 @@ private:
     std::vector<std::thread> m_workers;
 };
 
-// Decodes every path and hands each picture to take(index, picture) in order.
+// Decodes every path and hands each picture to take(index, picture) in
+// order; without bTellRefusals, as LeaveRefusalsToCaller.
 void DecodePictures(const std::vector<std::string>& paths, int nScaleDenom,
                     const std::function<void(std::size_t, DecodedPicture&)>& take,
                     const std::vector<int>& orientations = {},
-                    const std::vector<int>& scaleDenoms = {});
+                    const std::vector<int>& scaleDenoms = {}, bool bTellRefusals = true);
+// The same, the refusals left to the caller.
+inline void
+DecodePicturesLeavingRefusals(const std::vector<std::string>& paths, int nScaleDenom,
+                              const std::function<void(std::size_t, DecodedPicture&)>& take) {
+    DecodePictures(paths, nScaleDenom, take, {}, {}, false);
+}

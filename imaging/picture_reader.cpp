@@ -11,11 +11,14 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -70,7 +73,10 @@ FileHead ReadHead(const std::string& path) {
 bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes, std::string& log) {
     std::FILE* file = OpenRegularFileForReading(path.c_str());
     if (!file) {
-        log += "can't open " + path + "\n";
+        struct stat info {};
+        log += path + (stat(path.c_str(), &info) != 0 ? ": the file cannot be found\n"
+                       : S_ISDIR(info.st_mode)        ? ": it is a folder, not a picture\n"
+                                                      : ": the file cannot be opened\n");
         return false;
     }
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
@@ -82,7 +88,8 @@ bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes, std::
     }
     std::fclose(file);
     if (!ok)
-        log += "error opening " + path + "\n";
+        log += path + (size > kMaxPictureFileBytes ? ": the file is too large to be a picture\n"
+                                                   : ": the file cannot be read\n");
     return ok;
 }
 
@@ -136,22 +143,20 @@ bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t siz
         std::free(pixels);
         pixels = half;
         if (!pixels) {
-            log += "error opening " + path + "\n";
+            log += path + ": not enough memory\n";
             return false;
         }
     }
     picture.colourManaged =
         !raw.icc.empty() &&
-        ConvertRgbToSrgb(pixels, static_cast<std::size_t>(w) * h, raw.icc, path, log);
-    const int used = raw.upright                            ? 1
-                     : orientation == ORIENTATION_FROM_FILE ? raw.fileOrientation
-                                                            : orientation;
+        ConvertRgbToSrgb(pixels, static_cast<std::size_t>(w) * h, raw.icc, raw.gray, path, log);
+    const int used = orientation == ORIENTATION_FROM_FILE ? raw.fileOrientation : orientation;
     if (used != 1) {
         int uw = 0, uh = 0;
         unsigned char* upright = OrientedPixels(pixels, w, h, used, uw, uh);
         std::free(pixels);
         if (!upright) {
-            log += "error opening " + path + "\n";
+            log += path + ": not enough memory\n";
             return false;
         }
         pixels = upright;
@@ -168,13 +173,62 @@ bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t siz
     return true;
 }
 
-// A JPEG's pixels made sRGB by the profile it brought.
-void ApplyJpegProfile(DecodedPicture& picture, const std::vector<unsigned char>& profile,
-                      const std::string& name, std::string& log) {
-    if (picture.ok && !profile.empty())
+// A JPEG's pixels made sRGB by the profile it brought, and its full size.
+void ApplyJpegDetails(DecodedPicture& picture, const JpegDetails& details, const std::string& name,
+                      std::string& log) {
+    if (!picture.ok)
+        return;
+    picture.fullWidth = details.fullWidth;
+    picture.fullHeight = details.fullHeight;
+    picture.damaged = !details.damage.empty();
+    if (!details.profile.empty())
         picture.colourManaged = ConvertRgbToSrgb(
-            picture.pixels, static_cast<std::size_t>(picture.width) * picture.height, profile, name,
-            log);
+            picture.pixels, static_cast<std::size_t>(picture.width) * picture.height,
+            details.profile, details.gray, name, log);
+}
+
+std::atomic<std::size_t> g_damagedRead{0};
+constexpr std::size_t kMaxRemembered = 10000;
+
+// Whether line was given before in this run; it counts as given from now.
+bool SaidBefore(const std::string& line) {
+    static std::mutex lock;
+    static auto* said = new std::set<std::string>; // lives as long as the process
+    std::lock_guard<std::mutex> hold(lock);
+    if (said->count(line) != 0)
+        return true;
+    // A run of many thousands of pictures forgets the older lines rather than grow.
+    if (said->size() >= kMaxRemembered)
+        said->clear();
+    said->insert(line);
+    return false;
+}
+
+// The reader's lines about one picture (said) as one line in log, naming
+// it, its reasons after each other; the picture's problem is those reasons
+// when it was refused or read in part. A picture that was read is told of
+// once in the run.
+void Report(DecodedPicture& picture, const std::string& name, const std::string& said,
+            std::string& log) {
+    std::string reasons;
+    for (std::size_t at = 0; at < said.size();) {
+        std::size_t end = said.find('\n', at);
+        if (end == std::string::npos)
+            end = said.size();
+        std::string reason = said.substr(at, end - at);
+        at = end + 1;
+        if (reason.compare(0, name.size() + 2, name + ": ") == 0)
+            reason.erase(0, name.size() + 2);
+        if (!reason.empty())
+            reasons += (reasons.empty() ? "" : "; ") + reason;
+    }
+    if (!picture.ok || picture.damaged)
+        picture.problem = reasons;
+    if (picture.ok && picture.damaged)
+        ++g_damagedRead;
+    const std::string line = name + ": " + reasons + "\n";
+    if (!reasons.empty() && !(picture.ok && SaidBefore(line)))
+        log += line;
 }
 
 // The decoding's working memory for a picture of w x h pixels read by a
@@ -221,23 +275,24 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
     // halved after reading.
     const int denom = JpegScaleDenom(nScaleDenom);
     const Format format = ReadHead(path).format;
+    std::string said;
     if (format == Format::Jpeg) {
-        std::vector<unsigned char> profile;
+        JpegDetails details;
         picture.ok =
             ReadJpegPictureLogged(path.c_str(), &picture.pixels, &picture.width, &picture.height,
-                                  denom, log, &picture.orientation, &profile, &picture.fullWidth,
-                                  &picture.fullHeight) != FALSE;
-        ApplyJpegProfile(picture, profile, path, log);
+                                  denom, said, &picture.orientation, &details) != FALSE;
+        ApplyJpegDetails(picture, details, path, said);
     } else {
         std::vector<unsigned char> bytes;
-        picture.ok = ReadWhole(path, bytes, log) &&
+        picture.ok = ReadWhole(path, bytes, said) &&
                      DecodeOtherFormat(format, bytes.data(), bytes.size(), denom, orientation, path,
-                                       picture, log);
+                                       picture, said);
     }
     if (!picture.ok) {
         picture = DecodedPicture{};
         picture.orientation = 1;
     }
+    Report(picture, path, said, log);
     return picture;
 }
 
@@ -247,20 +302,21 @@ DecodedPicture ReadPictureBytes(const unsigned char* data, std::size_t size, int
     picture.orientation = orientation;
     const int denom = JpegScaleDenom(nScaleDenom);
     const Format format = FormatOfHead(data, std::min<std::size_t>(size, 64));
+    std::string said;
     if (format == Format::Jpeg) {
-        std::vector<unsigned char> profile;
-        picture.ok =
-            ReadJpegBytesLogged(data, size, name.c_str(), &picture.pixels, &picture.width,
-                                &picture.height, denom, log, &picture.orientation, &profile,
-                                &picture.fullWidth, &picture.fullHeight) != FALSE;
-        ApplyJpegProfile(picture, profile, name, log);
+        JpegDetails details;
+        picture.ok = ReadJpegBytesLogged(data, size, name.c_str(), &picture.pixels, &picture.width,
+                                         &picture.height, denom, said, &picture.orientation,
+                                         &details) != FALSE;
+        ApplyJpegDetails(picture, details, name, said);
     } else {
-        picture.ok = DecodeOtherFormat(format, data, size, denom, orientation, name, picture, log);
+        picture.ok = DecodeOtherFormat(format, data, size, denom, orientation, name, picture, said);
     }
     if (!picture.ok) {
         picture = DecodedPicture{};
         picture.orientation = 1;
     }
+    Report(picture, name, said, log);
     return picture;
 }
 
@@ -269,6 +325,10 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom, int orienta
     DecodedPicture picture = ReadPicture(path, nScaleDenom, orientation, log);
     std::fputs(log.c_str(), stderr);
     return picture;
+}
+
+std::size_t DamagedPicturesRead() {
+    return g_damagedRead;
 }
 
 std::size_t PictureWorkingSet(const std::string& path) {

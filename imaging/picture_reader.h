@@ -23,7 +23,16 @@ struct DecodedPicture {
     int fullWidth = 0;   // the upright picture's size in its file
     int fullHeight = 0;
     bool colourManaged = false; // its colours came through its embedded profile
+    // Why it was refused (not ok), or what is wrong with a picture read only
+    // in part (damaged: the rest is gray), for the user; no file name.
+    std::string problem;
+    bool damaged = false;
 };
+
+// The messages of one reading are one line in log, naming the file: why it
+// is refused, or what is wrong with what was read (a profile that cannot be
+// used, damaged data). A line about a picture that was read is given once
+// in the program's run, however often the picture is decoded again.
 
 // Reads path at 1/nScaleDenom of its size (1, 2, 4 or 8; a reduced size is
 // rounded up as JPEG's scaling rounds), turned upright by
@@ -39,6 +48,10 @@ DecodedPicture ReadPicture(const std::string& path, int nScaleDenom,
 // stands for the file in the messages.
 DecodedPicture ReadPictureBytes(const unsigned char* data, std::size_t size, int nScaleDenom,
                                 int orientation, const std::string& name, std::string& log);
+
+// How many pictures were read only in part (damaged data) in the
+// program's run.
+std::size_t DamagedPicturesRead();
 
 // The memory decoding path needs beyond its output pixels, in bytes, for the
 // decode budget of CPictureDecoder.

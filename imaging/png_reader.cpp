@@ -100,6 +100,7 @@ bool ReadPng(const unsigned char* data, std::size_t size, int denom, const std::
     }
     // Every kind becomes 8-bit RGB, or RGBA when it has transparency.
     const png_byte type = png_get_color_type(st->png, st->info);
+    out.gray = (type & PNG_COLOR_MASK_COLOR) == 0;
     const bool alpha =
         (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(st->png, st->info, PNG_INFO_tRNS) != 0;
     const std::size_t channels = alpha ? 4 : 3;

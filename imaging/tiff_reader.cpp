@@ -142,6 +142,7 @@ bool ReadTiff(const unsigned char* data, std::size_t size, int denom, const std:
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     out.width = static_cast<int>(w);
     out.height = static_cast<int>(h);
+    out.gray = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     if (photometric == PHOTOMETRIC_SEPARATED && samples == 4 && bits == 8 &&
         planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif)) {
         const bool ok = ReadCmyk(tif, w, h, name, out, log);

@@ -60,27 +60,54 @@ TEST_F(Commands, DeletedPicturesKeepTheirSlotUntilFileNew) {
     EXPECT_EQ(view.redraws, 1);
 }
 
+// Each refusal and each picture read only in part is told once, with its
+// reason; what could be read of a damaged picture is inserted.
 TEST_F(Commands, OpenImageInsertsEveryFileAndListsTheFailuresOnce) {
     WriteFileBytes(dir.File("bad.jpg"), "not a picture");
+    MakeJpeg(dir.File("cut.jpg"), 256, 256);
+    const std::string whole = ReadFileBytes(dir.File("cut.jpg"));
+    WriteFileBytes(dir.File("cut.jpg"), whole.substr(0, whole.size() * 3 / 4));
     const std::string twoLines = dir.File("two\nlines.jpg");
-    shell.pictures.push_back(std::vector<std::string>{Land(), dir.File("bad.jpg"), twoLines,
-                                                      dir.File("gone.jpg"), Port()});
+    shell.pictures.push_back(std::vector<std::string>{
+        Land(), dir.File("bad.jpg"), twoLines, dir.File("gone.jpg"), dir.File("cut.jpg"), Port()});
     MessageBoxRecorder boxes;
     doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
-    EXPECT_EQ(doc.GetPage().Count(), 2);
+    EXPECT_EQ(doc.GetPage().Count(), 3);
     EXPECT_EQ(view.selects, 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("bad.jpg"), std::string::npos);
-    EXPECT_NE(boxes.texts()[0].find("bad.jpg (not a picture this program can read)"),
+    EXPECT_NE(boxes.texts()[0].find("bad.jpg (not a picture this program can read (Not a JPEG "
+                                    "file: starts with 0x6e 0x6f))"),
               std::string::npos);
+    EXPECT_NE(boxes.texts()[0].find("These pictures are damaged:\n\n" + dir.File("cut.jpg") +
+                                    " (its data is damaged (Premature end of JPEG file); what "
+                                    "could be read is shown)"),
+              std::string::npos)
+        << boxes.texts()[0];
     EXPECT_NE(boxes.texts()[0].find("line break"), std::string::npos);
     EXPECT_NE(boxes.texts()[0].find("gone.jpg (the file cannot be found)"), std::string::npos);
     EXPECT_EQ(boxes.texts()[0].find("land.jpg"), std::string::npos);
 
     // Cancel inserts nothing and selects nothing.
     doc.OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr);
-    EXPECT_EQ(doc.GetPage().Count(), 2);
+    EXPECT_EQ(doc.GetPage().Count(), 3);
     EXPECT_EQ(view.selects, 1);
+}
+
+// Opening an album tells once of its pictures read only in part.
+TEST_F(Commands, OpeningTellsOfDamagedPictures) {
+    MakeJpeg(dir.File("cut.jpg"), 256, 256);
+    const std::string whole = ReadFileBytes(dir.File("cut.jpg"));
+    doc.InsertPictures({dir.File("cut.jpg")});
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("cut.alb")));
+    WriteFileBytes(dir.File("cut.jpg"), whole.substr(0, whole.size() * 3 / 4));
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("cut.alb").c_str()));
+    EXPECT_EQ(doc.GetPage().Count(), 1);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"These pictures are damaged:\n\n" + dir.File("cut.jpg") +
+                                       " (its data is damaged (Premature end of "
+                                       "JPEG file); what could be read is shown)"});
 }
 
 TEST_F(Commands, CancelOnFileNewKeepsThePage) {

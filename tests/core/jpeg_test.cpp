@@ -89,7 +89,7 @@ TEST(JpegReader, RowsAreTopToBottomRedFirst) {
     EXPECT_GT(bottom[2], 200);
 }
 
-TEST(JpegReader, NonJpegGivesLibraryMessageThenErrorOpening) {
+TEST(JpegReader, NonJpegGivesOneLineWithTheLibrarysReason) {
     TempDir dir;
     std::string path = dir.File("notes.jpg");
     WriteFileBytes(path, "this is not a picture at all\n");
@@ -98,16 +98,16 @@ TEST(JpegReader, NonJpegGivesLibraryMessageThenErrorOpening) {
     Read(path, 2, d);
     std::vector<std::string> lines = Lines(testing::internal::GetCapturedStderr());
     ExpectUntouched(d);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("JPEG"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1], "error opening " + path);
+    EXPECT_EQ(lines, std::vector<std::string>{path + ": not a picture this program can read (Not a "
+                                                     "JPEG file: starts with 0x74 0x68)"});
 }
 
-TEST(JpegReader, MissingFileSaysCantOpen) {
+TEST(JpegReader, MissingFileSaysSo) {
     Decoded d;
     testing::internal::CaptureStderr();
     Read("/nonexistent/zelbrin/pic.jpg", 2, d);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't open /nonexistent/zelbrin/pic.jpg\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "/nonexistent/zelbrin/pic.jpg: the file cannot be found\n");
     ExpectUntouched(d);
 }
 
@@ -123,7 +123,8 @@ TEST(JpegReader, TruncatedFileStillGivesAPictureWithAWarning) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(d.ok);
     EXPECT_EQ(d.width, 256);
-    EXPECT_NE(err.find("Premature end"), std::string::npos) << err;
+    EXPECT_EQ(err, path + ": its data is damaged (Premature end of JPEG file); what could be read "
+                          "is shown\n");
 }
 
 TEST(JpegReader, DamagedHeaderIsRefusedWithoutLeaking) {
@@ -138,7 +139,8 @@ TEST(JpegReader, DamagedHeaderIsRefusedWithoutLeaking) {
     Read(path, 2, d);
     std::string err = testing::internal::GetCapturedStderr();
     ExpectUntouched(d);
-    EXPECT_NE(err.find("error opening " + path), std::string::npos);
+    EXPECT_EQ(Lines(err).size(), 1u) << err;
+    EXPECT_EQ(err.rfind(path + ": not a picture this program can read (", 0), 0u) << err;
 }
 
 // A baseline SOF0 header claiming the given size, followed by nothing useful.
@@ -214,7 +216,8 @@ TEST(JpegReader, TwelveBitFileIsRefused) {
     Read(path, 2, d);
     std::string err = testing::internal::GetCapturedStderr();
     ExpectUntouched(d);
-    EXPECT_NE(err.find("error opening " + path), std::string::npos) << err;
+    EXPECT_EQ(err, path + ": not a picture this program can read (Unsupported JPEG data precision "
+                          "12)\n");
 }
 
 // Files that buffer the whole picture's coefficients (progressive, or

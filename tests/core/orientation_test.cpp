@@ -86,8 +86,24 @@ TEST(Orientation, ADamagedOrImpossibleTagIsOrientationOneWithAReason) {
         ExifOrientation(reinterpret_cast<const unsigned char*>(good.data()), good.size(), problem),
         6);
     EXPECT_TRUE(problem.empty());
+    // Valid blocks without the tag: an empty first directory and a thumbnail
+    // directory (as stock wallpapers have), or nothing at all.
+    const std::string header("Exif\0\0II*\0\x08\0\0\0", 14);
+    const std::string thumbnail("\x02\0"                             // two entries
+                                "\x01\x02\x04\0\x01\0\0\0\x2c\0\0\0" // its JPEG at 44
+                                "\x02\x02\x04\0\x01\0\0\0\x04\0\0\0" // of 4 bytes
+                                "\0\0\0\0\xff\xd8\xff\xd9",
+                                34);
+    for (const std::string& valid :
+         {header + std::string("\0\0\x0e\0\0\0", 6) + thumbnail, header + std::string(6, '\0')}) {
+        EXPECT_EQ(ExifOrientation(reinterpret_cast<const unsigned char*>(valid.data()),
+                                  valid.size(), problem),
+                  1);
+        EXPECT_EQ(problem, "");
+    }
     for (const std::string& bad : {ExifOrientationBlock(9), ExifOrientationBlock(0),
-                                   std::string("Exif\0\0II*\0\xff\xff\xff\x7f", 14)}) {
+                                   std::string("Exif\0\0II*\0\xff\xff\xff\x7f", 14),
+                                   std::string("Exif\0\0XX*\0\x08\0\0\0\0\0\0\0\0\0", 20)}) {
         EXPECT_EQ(ExifOrientation(reinterpret_cast<const unsigned char*>(bad.data()), bad.size(),
                                   problem),
                   1);

@@ -50,9 +50,15 @@ std::vector<std::string> MixedFiles(const TempDir& dir) {
         dir.File("p1.jpg")};
 }
 
+// The line about a picture that was read (the cut one) is given once in the
+// run, however often it is decoded again.
 TEST(PictureDecoder, SameOutcomesAndStderrAsOneAfterAnother) {
     TempDir dir;
     const std::vector<std::string> files = MixedFiles(dir);
+    const std::string cutLine =
+        files[4] +
+        ": its data is damaged (Premature end of JPEG file); what could be read is shown\n";
+    bool first = true;
     for (int denom : {1, 2}) {
         std::vector<Outcome> one, parallel;
         testing::internal::CaptureStderr();
@@ -70,8 +76,12 @@ TEST(PictureDecoder, SameOutcomesAndStderrAsOneAfterAnother) {
             parallel.push_back(Keep(p.ok, p.pixels, p.width, p.height));
         });
         const std::string parallelErr = testing::internal::GetCapturedStderr();
+        ASSERT_NE(oneErr.find(cutLine), std::string::npos) << oneErr;
+        std::string againErr = oneErr;
+        againErr.erase(oneErr.find(cutLine), cutLine.size());
         EXPECT_EQ(parallel, one);
-        EXPECT_EQ(parallelErr, oneErr);
+        EXPECT_EQ(parallelErr, first ? oneErr : againErr);
+        first = false;
         // Started largest first, still handed over in the order of the paths.
         std::vector<Outcome> largestFirst;
         testing::internal::CaptureStderr();
@@ -83,10 +93,9 @@ TEST(PictureDecoder, SameOutcomesAndStderrAsOneAfterAnother) {
                 largestFirst.push_back(Keep(p.ok, p.pixels, p.width, p.height));
             }
         }
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), oneErr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), againErr);
         EXPECT_EQ(largestFirst, one);
-        EXPECT_NE(oneErr.find("can't open " + files[1]), std::string::npos);
-        EXPECT_NE(oneErr.find("Premature end"), std::string::npos) << oneErr;
+        EXPECT_NE(oneErr.find(files[1] + ": the file cannot be found\n"), std::string::npos);
         std::vector<std::size_t> expected(files.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             expected[i] = i;
@@ -200,7 +209,7 @@ TEST(PictureReader, ReadsByContentAndSaysWhyNot) {
     } cases[] = {
         {"named.png", 40, ""},
         {"notes.jpg", 0, "Not a JPEG file"},
-        {"gone.jpg", 0, "can't open"},
+        {"gone.jpg", 0, ": the file cannot be found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

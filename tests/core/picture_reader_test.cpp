@@ -90,23 +90,25 @@ void WriteFlatJpeg(const std::string& path, const Rgb& colour,
                                path.c_str(), JpegOptions{100, 0, true, &icc}));
 }
 
-// A flat side x side PNG of colour, with an iCCP chunk when a profile is given.
+// A flat side x side PNG of colour (of its red alone when gray), with an
+// iCCP chunk when a profile is given.
 void WriteFlatPng(const std::string& path, const Rgb& colour, const std::vector<unsigned char>& icc,
-                  int side = 16) {
+                  int side = 16, bool gray = false) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, f);
-    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, side, side, 8, gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!icc.empty())
         png_set_iCCP(png, info, "profile", PNG_COMPRESSION_TYPE_BASE, icc.data(),
                      static_cast<png_uint_32>(icc.size()));
     png_write_info(png, info);
-    std::vector<unsigned char> row(3 * side);
+    const int channels = gray ? 1 : 3;
+    std::vector<unsigned char> row(channels * side);
     for (int x = 0; x < side; ++x)
-        for (int c = 0; c < 3; ++c)
-            row[3 * x + c] = static_cast<unsigned char>(colour[c]);
+        for (int c = 0; c < channels; ++c)
+            row[channels * x + c] = static_cast<unsigned char>(colour[c]);
     for (int y = 0; y < side; ++y)
         png_write_row(png, row.data());
     png_write_end(png, nullptr);
@@ -167,6 +169,37 @@ TEST(PictureReader, EveryKindDecodesToItsColoursAtEveryScale) {
     const Read eighth(dir.File("odd.png"), 8);
     EXPECT_EQ(eighth.picture.width, 2);
     EXPECT_EQ(eighth.At(1, 1), kRed);
+}
+
+// Every kind takes the turns asked of it (the album's orientation) on top of
+// what its file says: the pixels come out as its upright pixels turned.
+TEST(PictureReader, EveryKindTakesEachOrientation) {
+    TempDir dir;
+    MakeJpeg(dir.File("photo.jpg"), 64, 48);
+    for (const std::string& path :
+         {dir.File("photo.jpg"), Fixture("quad.png"), Fixture("quad.webp"), Fixture("quad.tif"),
+          Fixture("quad.heic")}) {
+        SCOPED_TRACE(path);
+        std::string log;
+        DecodedPicture upright = ReadPicture(path, 1, 1, log);
+        ASSERT_TRUE(upright.ok) << log;
+        for (int orientation = 2; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(orientation);
+            DecodedPicture turned = ReadPicture(path, 1, orientation, log);
+            int w = 0, h = 0;
+            unsigned char* want =
+                OrientedPixels(upright.pixels, upright.width, upright.height, orientation, w, h);
+            ASSERT_TRUE(turned.ok) << log;
+            EXPECT_EQ(turned.orientation, orientation);
+            ASSERT_EQ(turned.width, w);
+            ASSERT_EQ(turned.height, h);
+            EXPECT_EQ(turned.fullWidth, w);
+            EXPECT_EQ(std::memcmp(turned.pixels, want, 3u * w * h), 0);
+            std::free(want);
+            std::free(turned.pixels);
+        }
+        std::free(upright.pixels);
+    }
 }
 
 TEST(PictureReader, GrayAndCmykJpegs) {
@@ -240,6 +273,39 @@ TEST(PictureReader, EmbeddedProfilesAreConvertedToSrgb) {
     EXPECT_TRUE(Near(read.At(4, 4), colour, 1));
     EXPECT_EQ(err, dir.File("damaged.jpg") +
                        ": its colour profile cannot be used; it is shown as untagged\n");
+    // Decoded again at full size, it is not said again.
+    const Read full(dir.File("damaged.jpg"), 1, &err);
+    EXPECT_EQ(err, "");
+}
+
+// A gray profile fits gray pixels alone: on a colour picture it is unusable
+// and the picture is shown untagged.
+TEST(PictureReader, AGrayProfileOnAColourPictureIsUnusable) {
+    TempDir dir;
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsHPROFILE gray = cmsCreateGrayProfile(cmsD50_xyY(), linear);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(gray, nullptr, &size);
+    std::vector<unsigned char> profile(size);
+    cmsSaveProfileToMem(gray, profile.data(), &size);
+    cmsCloseProfile(gray);
+    cmsFreeToneCurve(linear);
+
+    const Rgb colour{200, 100, 50};
+    // (libpng itself keeps a gray profile off a colour PNG.)
+    WriteFlatJpeg(dir.File("colour.jpg"), colour, profile);
+    std::string err;
+    const Read read(dir.File("colour.jpg"), 2, &err);
+    ASSERT_TRUE(read.picture.ok);
+    EXPECT_FALSE(read.picture.colourManaged);
+    EXPECT_TRUE(Near(read.At(4, 4), colour, 2)) << Show(read.At(4, 4));
+    EXPECT_EQ(err, dir.File("colour.jpg") +
+                       ": its colour profile cannot be used; it is shown as untagged\n");
+    // A gray picture takes it: linear light 128 is sRGB's 188.
+    WriteFlatPng(dir.File("gray.png"), {128, 128, 128}, profile, 16, true);
+    const Read grayRead(dir.File("gray.png"));
+    EXPECT_TRUE(grayRead.picture.colourManaged);
+    EXPECT_TRUE(Near(grayRead.At(4, 4), {188, 188, 188}, 2)) << Show(grayRead.At(4, 4));
 }
 
 // A phone's HEIC carries its profile in the file's colour box: p3.heic is a
@@ -266,7 +332,19 @@ TEST(PictureReader, DamagedAndOversizedFilesAreRefusedWithAReason) {
         EXPECT_FALSE(read.picture.ok);
         EXPECT_EQ(read.picture.pixels, nullptr);
         EXPECT_EQ(err.rfind(dir.File(name) + ": ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err; // one line
+        EXPECT_EQ(err, dir.File(name) + ": " + read.picture.problem + "\n");
     }
+    // A JPEG is refused at its size in the file, whatever the scale asked.
+    MakeJpeg(dir.File("big.jpg"), 16, 16);
+    std::string jpeg = ReadFileBytes(dir.File("big.jpg"));
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    jpeg.replace(frame + 5, 4, "\xFD\xE8\xFD\xE8"); // 65000 x 65000
+    WriteFileBytes(dir.File("big.jpg"), jpeg);
+    std::string err;
+    const Read big(dir.File("big.jpg"), 2, &err);
+    EXPECT_EQ(err, dir.File("big.jpg") + ": picture of 65000 x 65000 pixels is too large\n");
     // A PNG header of 30000 x 30000 and one of 5000 x 5000 in 60 bytes.
     const auto pngHeader = [](unsigned w, unsigned h) {
         std::string ihdr = "IHDR";
@@ -299,6 +377,41 @@ TEST(PictureReader, DamagedAndOversizedFilesAreRefusedWithAReason) {
         EXPECT_FALSE(read.picture.ok);
         EXPECT_EQ(err, dir.File("huge.png") + header.reason);
     }
+}
+
+// A JPEG cut short, or whose header promises more rows than its data
+// holds, is read as far as it goes and said to be damaged, once in the run
+// however often it is decoded.
+TEST(PictureReader, DamagedDataIsReadAsFarAsItGoesAndSaidOnce) {
+    TempDir dir;
+    MakeJpeg(dir.File("whole.jpg"), 256, 256);
+    const std::string whole = ReadFileBytes(dir.File("whole.jpg"));
+    WriteFileBytes(dir.File("cut.jpg"), whole.substr(0, whole.size() * 3 / 4));
+    std::string taller = whole;
+    taller.replace(taller.find("\xFF\xC0") + 5, 2, std::string("\x04\x00", 2)); // 1024 rows
+    WriteFileBytes(dir.File("taller.jpg"), taller);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"cut.jpg", "Premature end of JPEG file"},
+                 {"taller.jpg", "Corrupt JPEG data: premature end of data segment"}};
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        const std::string line = dir.File(name) + ": its data is damaged (" + reason +
+                                 "); what could be read is shown\n";
+        for (const int denom : {2, 1}) {
+            std::string err;
+            const Read read(dir.File(name), denom, &err);
+            ASSERT_TRUE(read.picture.ok);
+            EXPECT_TRUE(read.picture.damaged);
+            EXPECT_EQ(dir.File(name) + ": " + read.picture.problem + "\n", line);
+            EXPECT_EQ(err, denom == 2 ? line : "");
+        }
+    }
+    std::string err;
+    const Read read(dir.File("whole.jpg"), 2, &err);
+    EXPECT_FALSE(read.picture.damaged);
+    EXPECT_EQ(err, "");
 }
 
 // Bytes held in memory (a clipboard's) read as their file reads.

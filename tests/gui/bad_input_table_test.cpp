@@ -126,25 +126,24 @@ std::vector<BadInput> Table() {
          kTemplate + "its first line is not a number of slots."},
         {Where::Template, "missing file", "", "%1 was not found.", 0, Source::Missing},
 
-        // JPEG files: the reader's line on stderr; the insert is reported and
-        // the page keeps its items.
-        {Where::Jpeg, "empty file", "", "Empty input file\nerror opening %1\n"},
+        // JPEG files: the insert is told once, naming the file and its
+        // reason, and the page keeps its items.
+        {Where::Jpeg, "empty file", "", "not a picture this program can read (Empty input file)"},
         {Where::Jpeg, "not a JPEG file", "GIF89a....",
-         "Not a JPEG file: starts with 0x47 0x49\nerror opening %1\n"},
+         "not a picture this program can read (Not a JPEG file: starts with 0x47 0x49)"},
         {Where::Jpeg, "cut inside the header", jpeg.substr(0, 40),
-         "Premature end of JPEG file\nJPEG datastream contains no image\nerror opening %1\n"},
-        {Where::Jpeg, "missing file", "", "can't open %1\n", 0, Source::Missing},
-        {Where::Jpeg, "a folder", "", "can't open %1\n", 0, Source::Folder},
+         "not a picture this program can read (JPEG datastream contains no image)"},
+        {Where::Jpeg, "missing file", "", "the file cannot be found", 0, Source::Missing},
+        {Where::Jpeg, "a folder", "", "it is a folder, not a picture", 0, Source::Folder},
         {Where::Jpeg, "wider than a row can hold", WithFrameSize(jpeg, 21846, 8),
-         "%1: picture of 10923 x 4 pixels is too large\n"},
+         "picture of 21846 x 8 pixels is too large"},
         {Where::Jpeg, "more than 256 MiB decoded", WithFrameSize(jpeg, 20000, 20000),
-         "%1: picture of 10000 x 10000 pixels is too large\n"},
+         "picture of 20000 x 20000 pixels is too large"},
         {Where::Jpeg, "huge picture over a tiny file",
          FuzzData("jpeg/huge-header-over-tiny-file.jpg"),
-         "%1: 21844 x 16380 pixels from 713 bytes, refused\n"},
+         "21844 x 16380 pixels from 713 bytes, refused"},
         {Where::Jpeg, "thousand progressive scans",
-         FuzzData("jpeg/thousand-empty-progressive-scans.jpg"),
-         "Corrupt JPEG data: premature end of data segment\n%1: more than 100 scans, refused\n"},
+         FuzzData("jpeg/thousand-empty-progressive-scans.jpg"), "more than 100 scans, refused"},
 
         // Settings: garbage loads as the leading decimal number or the default.
         {Where::Settings, "switch of words", "yes", "", 0, Source::Bytes, "Gridlines/Enable", 0},
@@ -288,12 +287,10 @@ TEST(BadInputs, EachGetsItsOutcomeAndTheOpenAlbumStays) {
                 doc.InsertPictures({path});
                 doc.ReportFailedInserts();
             });
-            EXPECT_EQ(err, expected);
-            ASSERT_EQ(boxes.texts().size(), 1u);
-            EXPECT_NE(boxes.texts()[0].find(row.source == Source::Missing
-                                                ? "(the file cannot be found)"
-                                                : "(not a picture this program can read)"),
-                      std::string::npos);
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(boxes.texts(),
+                      std::vector<std::string>{"These files could not be inserted:\n\n" + path +
+                                               " (" + expected + ")"});
         }
         EXPECT_EQ(Snapshot(doc), before);
     }

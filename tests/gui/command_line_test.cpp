@@ -270,6 +270,21 @@ TEST(CommandLineRun, BuildsAPageFromATemplateAsTheEditorDoes) {
     EXPECT_EQ(two.GetPage().Count(), 2);
     EXPECT_EQ(ReadFileBytes(dir.File("two.jpg")).substr(0, 2), "\xFF\xD8");
 
+    // A damaged picture is inserted as far as it can be read and named once;
+    // the run fails, and so does an export of the album that holds it.
+    MakeJpeg(dir.File("cut.jpg"), 256, 256);
+    const std::string whole = ReadFileBytes(dir.File("cut.jpg"));
+    WriteFileBytes(dir.File("cut.jpg"), whole.substr(0, whole.size() * 3 / 4));
+    const QStringList quiet = {"XDG_RUNTIME_DIR=" + QString::fromStdString(dir.path())};
+    EXPECT_EQ(RunZelbrin({"--insert", "cut.jpg", "--save-as", "cut.alb"}, err, dir.path(), quiet),
+              1);
+    EXPECT_EQ(err.toStdString(), "zelbrin: inserted in part: " + dir.File("cut.jpg") +
+                                     " (its data is damaged (Premature end of JPEG file); what "
+                                     "could be read is shown)\n");
+    EXPECT_EQ(RunZelbrin({"--export-jpeg", "cut-page.jpg", "cut.alb"}, err, dir.path(), quiet), 1);
+    EXPECT_EQ(err.count(QString::fromStdString(dir.File("cut.jpg"))), 1) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+
     // A template that cannot be read stops the run before anything is written.
     WriteFileBytes(dir.File("bad.zbt"), "2\r\n\r\n0.5\r\n");
     EXPECT_EQ(RunZelbrin({"--template", "bad.zbt", "--insert", "a.jpg", "--save-as", "no.alb"}, err,
