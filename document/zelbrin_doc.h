@@ -436,7 +436,7 @@ private:
         bool bActive = false;
         PageState start;
         std::vector<ItemId> selection;
-        const PageStep* step = nullptr;
+        std::uint64_t serial = 0; // the history's serial just after the run's step
     };
     Nudge m_nudge;
     Page& CurPage() { return m_pages[m_nPage]; }

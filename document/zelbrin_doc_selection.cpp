@@ -103,9 +103,11 @@ void CZelbrinDoc::NudgeSelection(int dx, int dy) {
     const POINT d =
         w > 0 && h > 0 ? KeepGroupOnPage(BoundsOf(places), dx, dy, w, h) : POINT{dx, dy};
     // A run of presses on the same selection is one step: the run's start
-    // stays the start of its step.
-    const bool continues = m_nudge.bActive && m_nudge.selection == m_selection &&
-                           m_history.NextUndo() == m_nudge.step && m_nudge.step;
+    // stays the start of its step. The run ends when anything else changed
+    // the history (an undo, then another command, may put a step in the
+    // run's old slot).
+    const bool continues =
+        m_nudge.bActive && m_nudge.selection == m_selection && m_history.Serial() == m_nudge.serial;
     PageState start = continues ? m_nudge.start : CurrentPage();
     if (continues)
         m_history.DropLast();
@@ -120,7 +122,7 @@ void CZelbrinDoc::NudgeSelection(int dx, int dy) {
         return;
     step->nPage = step->nPageAfter = CurPage().nPageId;
     m_history.Push(std::move(*step));
-    m_nudge = Nudge{true, start, m_selection, m_history.NextUndo()};
+    m_nudge = Nudge{true, start, m_selection, m_history.Serial()};
     m_bAlbumModified = m_history.IsModified() ? 1 : 0;
     if (m_pView)
         m_pView->ShowSelection();

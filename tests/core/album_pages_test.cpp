@@ -163,6 +163,35 @@ TEST_F(AlbumPages, PageCommandsAreOneStepEachAndUndoShowsTheirPage) {
     EXPECT_EQ(Counts(doc), "1 1");
 }
 
+// Arrow keys, Undo, another command, arrow keys again: the command keeps
+// its own step, even where it took the undone nudge's slot in the history.
+TEST_F(AlbumPages, ACommandAfterAnUndoneNudgeKeepsItsStep) {
+    for (const UINT between : {ID_MOVE_PAGE_EARLIER, ID_TEXT_BOLD}) {
+        SCOPED_TRACE(between);
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.AppendItem(Text("first"));
+        Command(doc, ID_NEW_PAGE);
+        doc.AppendItem(Text("second"));
+        ASSERT_TRUE(doc.GoToPage(0));
+        Command(doc, ID_NEXT_PAGE);
+        const ItemId text = doc.GetPage().At(0).nId;
+        doc.Select(text);
+        doc.NudgeSelection(1, 0);
+        ASSERT_TRUE(doc.Undo());
+        const auto album = [&] { return FormatAlbumText(doc.Pages(), AlbumExtras{}); };
+        const std::string before = album();
+        Command(doc, between);
+        const std::string after = album();
+        ASSERT_NE(after, before);
+        doc.Select(text);
+        doc.NudgeSelection(1, 0);
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(album(), after);
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(album(), before);
+    }
+}
+
 TEST_F(AlbumPages, AnItemEditIsUndoneOnItsOwnPage) {
     doc.AppendItem(Text("first page"));
     Command(doc, ID_NEW_PAGE);
