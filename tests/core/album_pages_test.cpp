@@ -192,6 +192,29 @@ TEST_F(AlbumPages, ACommandAfterAnUndoneNudgeKeepsItsStep) {
     }
 }
 
+// A page's lines of unknown keys go with it when it becomes page 1, even
+// those whose keys page 1 knows; the album keeps its own.
+TEST_F(AlbumPages, APageMovedToTheFrontKeepsItsUnknownLines) {
+    std::vector<Page> pages(3);
+    for (Page& page : pages)
+        page.items.push_back(Text("text"));
+    pages[2].unknownLines = {"Caption of page three", "PixelsPerInch 5", "Page 2"};
+    AlbumExtras extras;
+    extras.unknownLines = {"Future album line"};
+    WriteFileBytes(dir.File("book.alb"), FormatAlbumText(pages, extras));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("book.alb").c_str()));
+    ASSERT_TRUE(doc.GoToPage(2));
+    Command(doc, ID_MOVE_PAGE_EARLIER);
+    Command(doc, ID_MOVE_PAGE_EARLIER);
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("moved.alb")));
+    const AlbumParse read = ParseAlbumText(ReadFileBytes(dir.File("moved.alb")));
+    ASSERT_EQ(read.pages.size(), 3u);
+    EXPECT_EQ(read.pages[0].unknownLines, pages[2].unknownLines);
+    EXPECT_TRUE(read.pages[1].unknownLines.empty());
+    EXPECT_EQ(read.extras.unknownLines, extras.unknownLines);
+    EXPECT_EQ(read.extras.nPixelsPerInch, 0);
+}
+
 TEST_F(AlbumPages, AnItemEditIsUndoneOnItsOwnPage) {
     doc.AppendItem(Text("first page"));
     Command(doc, ID_NEW_PAGE);
