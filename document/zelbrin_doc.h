@@ -71,8 +71,10 @@ public:
     // The clipboard: the selected items as an album's text (a picture by its
     // full path), and such a text pasted onto the page: at the items' own
     // places when the same items do not lie there, else ten pixels down and
-    // right as often as needed, kept on the page, selected; one step
-    // "Paste". FALSE when the text holds no items.
+    // right as often as needed, kept on the page (as a group when it fits,
+    // else each item), selected; one step "Paste". Places copied at another resolution keep their
+    // inches; an item whose place then has no area or does not fit the page's numbers is left out.
+    // FALSE when the text holds no item that can be placed.
     std::string SelectionAsText() const;
     // drawn, when given, is the copied items as they were drawn (another
     // editor's clipboard picture: RGB rows, the top-left of the items'
