@@ -142,7 +142,8 @@ public:
     // Inserts the pictures as Open Image does, then selects the last one; the
     // files that could not be inserted wait in TakeFailedInserts. With
     // bFillPages, a picture that finds no free slot starts a new page after
-    // the current one, with its slots, instead of cascading.
+    // the current one, with its slots, instead of cascading; on a page whose
+    // template has no slots they cascade, and the prompts are told so once.
     void InsertPictures(const std::vector<std::string>& paths, bool bFillPages = false);
     // The files of the last insertions that could not be inserted, each with
     // the reason; the list is emptied.

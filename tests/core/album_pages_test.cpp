@@ -241,6 +241,14 @@ TEST_F(AlbumPages, FillPagesStartsNewPagesWithTheSameSlots) {
     ASSERT_TRUE(doc.OnNewDocument());
     doc.InsertPictures(std::vector<std::string>(7, Land()));
     EXPECT_EQ(Counts(doc), "7");
+    // A template of no slots has none to fill: they cascade, and it says so once.
+    RecordingPrompts prompts;
+    doc.SetPrompts(&prompts);
+    WriteFileBytes(dir.File("none.zbt"), "0\r\n");
+    ASSERT_TRUE(doc.LoadTemplateFile(dir.File("none.zbt").c_str()));
+    doc.InsertPictures(std::vector<std::string>(3, Land()), true);
+    EXPECT_EQ(Counts(doc), "10");
+    EXPECT_EQ(prompts.told.size(), 1u);
 }
 
 TEST_F(AlbumPages, PagesFarFromTheOneShownLetTheirPixelsGoAndGetThemBack) {
