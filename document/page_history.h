@@ -4,7 +4,7 @@
 // and, when it changed them, the template's slots.
 #pragma once
 
-#include "document/page.h"
+#include "records/page.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "document/album_paths.h"
 #include "document/album_view.h"
 #include "document/page_history.h"
-#include "document/page_item.h"
+#include "records/page_item.h"
 #include "platform/win/document.h"
 #include "platform/win/user_prompts.h"
 

@@ -3,7 +3,7 @@
 #include "document/album_paths.h"
 #include "document/album_view.h"
 #include "document/document_shell.h"
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "document/slot_fit.h"
 #include "document/zelbrin_doc.h"
 #include "imaging/orientation.h"

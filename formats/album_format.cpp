@@ -1,8 +1,7 @@
 #include "formats/album_format.h"
 
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "formats/line_reader.h"
-#include "document/slot_fit.h"
 #include "base/c_locale.h"
 
 #include <cerrno>

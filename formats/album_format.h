@@ -10,7 +10,7 @@
 // written top, left, bottom, right.
 #pragma once
 
-#include "document/page.h"
+#include "records/page.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // it, the album format reads and writes it, and the drawing draws it.
 #pragma once
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 
 #include <array>
 #include <cstdint>
