@@ -18,14 +18,15 @@
 namespace {
 
 // The document's messages as single lines on stderr, counted: in a batch
-// run every message tells of something that went wrong. Questions are
-// answered No (nothing is changed or saved that was not asked for), and are
-// not failures.
+// run every message but a note (the information icon) tells of something
+// that went wrong. Questions are answered No (nothing is changed or saved
+// that was not asked for), and are not failures.
 class CStderrPrompts : public CUserPrompts {
 public:
-    void Tell(const std::string& text, UINT) override {
+    void Tell(const std::string& text, UINT nType) override {
         std::fprintf(stderr, "zelbrin: %s\n", OneLine(text).c_str());
-        ++m_count;
+        if ((nType & MB_ICONMASK) != MB_ICONASTERISK)
+            ++m_count;
     }
     int Ask(const std::string& question, UINT) override {
         std::fprintf(stderr, "zelbrin: %s No\n", OneLine(question).c_str());

@@ -2,7 +2,7 @@
 // moves one to another place, a right-click offers the page commands.
 #pragma once
 
-#include "document/page.h"
+#include "records/page.h"
 
 #include <QIcon>
 #include <QListWidget>

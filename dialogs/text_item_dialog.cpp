@@ -1,7 +1,7 @@
 #include "dialogs/text_item_dialog.h"
 
-#include "document/fixed_text.h"
-#include "document/page_item.h"
+#include "records/fixed_text.h"
+#include "records/page_item.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -175,6 +175,7 @@ void CPageHistory::Clear() {
     m_steps.clear();
     m_done = 0;
     m_saved = 0;
+    ++m_serial;
 }
 
 void CPageHistory::Push(PageStep step) {
@@ -184,6 +185,7 @@ void CPageHistory::Push(PageStep step) {
         m_saved = -1;
     m_steps.push_back(std::move(step));
     ++m_done;
+    ++m_serial;
     if (m_steps.size() > kMaxSteps) {
         m_steps.pop_front();
         --m_done;
@@ -196,6 +198,7 @@ void CPageHistory::DropLast() {
         return;
     m_steps.pop_back();
     --m_done;
+    ++m_serial;
     if (m_saved > static_cast<long>(m_done))
         m_saved = -1;
 }
@@ -210,15 +213,19 @@ const PageStep* CPageHistory::NextRedo() const {
 
 const PageStep* CPageHistory::Undo() {
     const PageStep* step = NextUndo();
-    if (step)
+    if (step) {
         --m_done;
+        ++m_serial;
+    }
     return step;
 }
 
 const PageStep* CPageHistory::Redo() {
     const PageStep* step = NextRedo();
-    if (step)
+    if (step) {
         ++m_done;
+        ++m_serial;
+    }
     return step;
 }
 

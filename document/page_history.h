@@ -4,9 +4,10 @@
 // and, when it changed them, the template's slots.
 #pragma once
 
-#include "document/page.h"
+#include "records/page.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -99,9 +100,14 @@ public:
     // no longer in the history).
     bool IsModified() const;
     std::size_t Size() const { return m_steps.size(); }
+    // Changes with every change to the steps (a push, drop, undo, redo or
+    // clear): whoever keeps adding to the last step knows from it that the
+    // last step is still its own, even when a new one took the old one's slot.
+    std::uint64_t Serial() const { return m_serial; }
 
 private:
     std::deque<PageStep> m_steps;
     std::size_t m_done = 0; // steps [0, m_done) are on the page
     long m_saved = 0;       // the position of the saved page; -1 when it is gone
+    std::uint64_t m_serial = 0;
 };

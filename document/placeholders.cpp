@@ -1,6 +1,6 @@
 #include "document/placeholders.h"
 
-#include "document/page.h"
+#include "records/page.h"
 
 namespace {
 

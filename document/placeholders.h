@@ -3,16 +3,12 @@
 // boxes on screen and as blank places when exported or printed.
 #pragma once
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 
 #include <string>
 #include <vector>
 
 struct Page;
-
-inline bool IsPlaceholder(const PageItem& item) {
-    return item.nKind == ITEM_PICTURE && !item.pPixels && !item.bUnloaded;
-}
 
 // The file names the page's placeholders stand for, in drawing order.
 std::vector<std::string> PlaceholderNames(const Page& page);

@@ -1,6 +1,6 @@
 #include "document/print_resolution.h"
 
-#include "document/page.h"
+#include "records/page.h"
 #include "document/placeholders.h"
 
 #include <algorithm>

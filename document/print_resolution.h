@@ -2,7 +2,7 @@
 // its place takes on paper.
 #pragma once
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 
 #include <string>
 #include <vector>

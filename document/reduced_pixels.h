@@ -3,7 +3,7 @@
 // pixels for each one drawn, and a sharper decode when it is shown larger.
 #pragma once
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 
 // The size of an item's pPixels.
 int PixelsWidth(const PageItem& item);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -100,19 +99,4 @@ RECT CascadePlace(double aspect, int pageWidth, int pageHeight, int n) {
     const long long at = 10ll * n;
     auto hold = [](long long v) { return static_cast<LONG>(Trunc(static_cast<double>(v))); };
     return RECT{hold(at), hold(at), hold(at + width), hold(at + height)};
-}
-
-int CountTextLines(const char* text) {
-    int n = 0;
-    const char* p = text;
-    while (*p) {
-        const char* lf = std::strchr(p, '\n');
-        const std::size_t len = lf ? static_cast<std::size_t>(lf - p) : std::strlen(p);
-        if (len > 0)
-            ++n;
-        if (!lf)
-            break;
-        p = lf + 1;
-    }
-    return n;
 }

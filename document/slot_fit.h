@@ -3,7 +3,7 @@
 // W x H page; every conversion to an integer truncates toward zero.
 #pragma once
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 
 // The rectangle of slot s: its centre rounded to single precision, its edges
 // truncated toward zero.
@@ -25,7 +25,3 @@ bool FitIntoRect(const RECT& box, double aspect, RECT& out);
 // The rectangle of the n-th item (n items before it) when no slot is free:
 // half the page minus 20 as its bounding box, at 10n, 10n.
 RECT CascadePlace(double aspect, int pageWidth, int pageHeight, int n);
-
-// Lines of a text: the non-empty pieces between LF characters (a final line
-// break adds none; an empty line inside still holds its CR and counts).
-int CountTextLines(const char* text);

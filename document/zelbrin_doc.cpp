@@ -81,20 +81,6 @@ void CZelbrinDoc::AppendItem(const PageItem& item) {
     m_selection.assign(1, CurPage().items.back().nId);
 }
 
-bool operator==(const PageItem& a, const PageItem& b) {
-    return a.nKind == b.nKind && a.nId == b.nId && a.nSrcWidth == b.nSrcWidth &&
-           a.nSrcHeight == b.nSrcHeight && a.szPath == b.szPath && a.szRelPath == b.szRelPath &&
-           std::strcmp(a.szText, b.szText) == 0 && a.rcPlace == b.rcPlace &&
-           a.rcSource == b.rcSource && a.crColor == b.crColor &&
-           std::strcmp(a.szFontName, b.szFontName) == 0 && a.bItalic == b.bItalic &&
-           a.bUnderline == b.bUnderline && a.bBold == b.bBold && a.nLines == b.nLines &&
-           a.nOrientation == b.nOrientation && a.pPixels == b.pPixels &&
-           a.nPixWidth == b.nPixWidth && a.nPixHeight == b.nPixHeight &&
-           a.pUnturned == b.pUnturned && a.nQuarterTurns == b.nQuarterTurns &&
-           a.bUnloaded == b.bUnloaded && a.recordRelLine == b.recordRelLine &&
-           a.recordFullLine == b.recordFullLine;
-}
-
 void CZelbrinDoc::DeleteAllItems() {
     // One empty page, keeping the layout template.
     Page page;

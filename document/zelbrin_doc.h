@@ -7,7 +7,7 @@
 #include "document/album_paths.h"
 #include "document/album_view.h"
 #include "document/page_history.h"
-#include "document/page_item.h"
+#include "records/page_item.h"
 #include "platform/win/document.h"
 #include "platform/win/user_prompts.h"
 
@@ -71,8 +71,10 @@ public:
     // The clipboard: the selected items as an album's text (a picture by its
     // full path), and such a text pasted onto the page: at the items' own
     // places when the same items do not lie there, else ten pixels down and
-    // right as often as needed, kept on the page, selected; one step
-    // "Paste". FALSE when the text holds no items.
+    // right as often as needed, kept on the page (as a group when it fits,
+    // else each item), selected; one step "Paste". Places copied at another resolution keep their
+    // inches; an item whose place then has no area or does not fit the page's numbers is left out.
+    // FALSE when the text holds no item that can be placed.
     std::string SelectionAsText() const;
     // drawn, when given, is the copied items as they were drawn (another
     // editor's clipboard picture: RGB rows, the top-left of the items'
@@ -141,7 +143,8 @@ public:
     // Inserts the pictures as Open Image does, then selects the last one; the
     // files that could not be inserted wait in TakeFailedInserts. With
     // bFillPages, a picture that finds no free slot starts a new page after
-    // the current one, with its slots, instead of cascading.
+    // the current one, with its slots, instead of cascading; on a page whose
+    // template has no slots they cascade, and the prompts are told so once.
     void InsertPictures(const std::vector<std::string>& paths, bool bFillPages = false);
     // The files of the last insertions that could not be inserted, each with
     // the reason; the list is emptied.
@@ -443,7 +446,7 @@ private:
         bool bActive = false;
         PageState start;
         std::vector<ItemId> selection;
-        const PageStep* step = nullptr;
+        std::uint64_t serial = 0; // the history's serial just after the run's step
     };
     Nudge m_nudge;
     Page& CurPage() { return m_pages[m_nPage]; }

@@ -3,8 +3,8 @@
 #include "document/album_paths.h"
 #include "document/album_view.h"
 #include "document/document_shell.h"
-#include "document/fixed_text.h"
 #include "document/reduced_pixels.h"
+#include "records/fixed_text.h"
 #include "document/slot_fit.h"
 #include "document/zelbrin_doc.h"
 #include "imaging/orientation.h"
@@ -220,6 +220,14 @@ BOOL CZelbrinDoc::SaveAlbumAs(const std::string& path) {
 }
 
 void CZelbrinDoc::InsertPictureFiles(const std::vector<std::string>& paths, bool bFillPages) {
+    // A template of no slots has none to fill: every picture would start an
+    // empty page of its own.
+    if (bFillPages && !paths.empty() && CurPage().templateSlots.nCount <= 0) {
+        bFillPages = false;
+        m_pPrompts->Tell("The layout template has no slots to fill: the pictures are cascaded on "
+                         "the page instead of starting new pages.",
+                         MB_OK | MB_ICONASTERISK);
+    }
     // A path an album could not record is not decoded.
     std::vector<std::string> files(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {

@@ -5,7 +5,7 @@
 
 #include "imaging/orientation.h"
 #include "document/document_shell.h"
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "document/slot_fit.h"
 #include "document/zelbrin_doc.h"
 #include "geometry/mouse_math.h"

@@ -4,7 +4,7 @@
 #include "formats/album_format.h"
 #include "document/album_paths.h"
 #include "document/album_view.h"
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "document/placeholders.h"
 #include "document/zelbrin_doc.h"
 #include "imaging/picture_decoder.h"

@@ -3,7 +3,7 @@
 #include "document/album_paths.h"
 #include "document/document_shell.h"
 #include "document/find_missing.h"
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "document/placeholders.h"
 #include "document/zelbrin_doc.h"
 #include "platform/win/cmdtarget.h"

@@ -6,6 +6,7 @@
 #include "document/zelbrin_doc.h"
 #include "platform/win/afxmsgbox.h"
 #include "geometry/mouse_math.h"
+#include "geometry/page_math.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,15 +16,6 @@ namespace {
 
 // Page sizes within this many inches are the same page.
 constexpr float kSamePageInches = 0.01f;
-
-LONG ScaleCoordinate(LONG v, double ratio) {
-    const double scaled = std::round(static_cast<double>(v) * ratio);
-    if (!(scaled > INT32_MIN))
-        return INT32_MIN;
-    if (!(scaled < INT32_MAX))
-        return INT32_MAX;
-    return static_cast<LONG>(scaled);
-}
 
 // How the user recognises an item: a picture by its file name, a text by
 // its first line.
@@ -43,13 +35,9 @@ void CZelbrinDoc::ConvertPlacesToView(int nAlbumPixelsPerInch) {
     const int viewPpi = ViewMetrics().nPixelsPerInch;
     if (nAlbumPixelsPerInch <= 0 || viewPpi <= 0 || viewPpi == nAlbumPixelsPerInch)
         return;
-    const double ratio = static_cast<double>(viewPpi) / nAlbumPixelsPerInch;
     for (Page& page : m_pages)
-        for (PageItem& item : page.items) {
-            RECT& rc = item.rcPlace;
-            rc = RECT{ScaleCoordinate(rc.left, ratio), ScaleCoordinate(rc.top, ratio),
-                      ScaleCoordinate(rc.right, ratio), ScaleCoordinate(rc.bottom, ratio)};
-        }
+        for (PageItem& item : page.items)
+            item.rcPlace = PlaceAtResolution(item.rcPlace, nAlbumPixelsPerInch, viewPpi);
 }
 
 void CZelbrinDoc::MarkSlotsHoldingPictures() {

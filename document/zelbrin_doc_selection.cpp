@@ -6,11 +6,13 @@
 #include "formats/album_format.h"
 #include "geometry/arrange.h"
 #include "geometry/mouse_math.h"
+#include "geometry/page_math.h"
 #include "imaging/picture_reader.h"
 #include "platform/win/cmdtarget.h"
 #include "res/resource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,9 +105,11 @@ void CZelbrinDoc::NudgeSelection(int dx, int dy) {
     const POINT d =
         w > 0 && h > 0 ? KeepGroupOnPage(BoundsOf(places), dx, dy, w, h) : POINT{dx, dy};
     // A run of presses on the same selection is one step: the run's start
-    // stays the start of its step.
-    const bool continues = m_nudge.bActive && m_nudge.selection == m_selection &&
-                           m_history.NextUndo() == m_nudge.step && m_nudge.step;
+    // stays the start of its step. The run ends when anything else changed
+    // the history (an undo, then another command, may put a step in the
+    // run's old slot).
+    const bool continues =
+        m_nudge.bActive && m_nudge.selection == m_selection && m_history.Serial() == m_nudge.serial;
     PageState start = continues ? m_nudge.start : CurrentPage();
     if (continues)
         m_history.DropLast();
@@ -120,7 +124,7 @@ void CZelbrinDoc::NudgeSelection(int dx, int dy) {
         return;
     step->nPage = step->nPageAfter = CurPage().nPageId;
     m_history.Push(std::move(*step));
-    m_nudge = Nudge{true, start, m_selection, m_history.NextUndo()};
+    m_nudge = Nudge{true, start, m_selection, m_history.Serial()};
     m_bAlbumModified = m_history.IsModified() ? 1 : 0;
     if (m_pView)
         m_pView->ShowSelection();
@@ -247,20 +251,29 @@ BOOL CZelbrinDoc::PasteText(const std::string& text, const DrawnItems* drawn) {
     if (parsed.refusal != AlbumRefusal::None || parsed.pages.empty() ||
         parsed.pages.front().items.empty() || m_nEditDepth > 0)
         return FALSE;
-    std::vector<PageItem> items = parsed.pages.front().items;
-    std::vector<RECT> copiedPlaces;
-    for (const PageItem& item : items)
-        copiedPlaces.push_back(item.rcPlace);
-    const RECT copiedBounds = BoundsOf(copiedPlaces);
-    // Places copied at another resolution keep their inches here.
+    // Places copied at another resolution keep their inches here. The text
+    // may come from any program: an item whose place does not fit this
+    // page's numbers, or has no area, cannot be placed and is left out.
     const int ppi = ViewMetrics().nPixelsPerInch, from = parsed.extras.nPixelsPerInch;
+    std::vector<PageItem> items;
+    std::vector<RECT> copiedPlaces;
+    for (const PageItem& copied : parsed.pages.front().items) {
+        PageItem item = copied;
+        bool clipped = false;
+        if (ppi > 0 && from > 0 && ppi != from)
+            item.rcPlace = PlaceAtResolution(copied.rcPlace, from, ppi, &clipped);
+        const RECT& rc = item.rcPlace;
+        if (clipped || rc.right <= rc.left || rc.bottom <= rc.top ||
+            static_cast<long long>(rc.right) - rc.left > INT32_MAX ||
+            static_cast<long long>(rc.bottom) - rc.top > INT32_MAX)
+            continue;
+        items.push_back(std::move(item));
+        copiedPlaces.push_back(copied.rcPlace);
+    }
+    if (items.empty())
+        return FALSE;
+    const RECT copiedBounds = BoundsOf(copiedPlaces);
     for (PageItem& item : items) {
-        if (ppi > 0 && from > 0 && ppi != from) {
-            const double r = static_cast<double>(ppi) / from;
-            RECT& rc = item.rcPlace;
-            rc = RECT{static_cast<LONG>(rc.left * r), static_cast<LONG>(rc.top * r),
-                      static_cast<LONG>(rc.right * r), static_cast<LONG>(rc.bottom * r)};
-        }
         if (item.nKind != ITEM_PICTURE)
             continue;
         // A picture's pixels come from its file; without one it is a placeholder.
@@ -304,10 +317,16 @@ BOOL CZelbrinDoc::PasteText(const std::string& text, const DrawnItems* drawn) {
     int h = 0, w = 0;
     if (m_pView)
         m_pView->GetClientExtent(h, w);
-    const POINT keep = w > 0 && h > 0 ? KeepGroupOnPage(BoundsOf(places), 0, 0, w, h) : POINT{0, 0};
+    // Kept on the page as a group when it fits, else each item on its own.
+    const RECT bounds = BoundsOf(places);
+    const bool groupFits = static_cast<long long>(bounds.right) - bounds.left <= w &&
+                           static_cast<long long>(bounds.bottom) - bounds.top <= h;
     BeginEdit("Paste");
     std::vector<ItemId> pasted;
     for (std::size_t k = 0; k < items.size(); ++k) {
+        const POINT keep = w > 0 && h > 0
+                               ? KeepGroupOnPage(groupFits ? bounds : places[k], 0, 0, w, h)
+                               : POINT{0, 0};
         items[k].rcPlace = Shifted(places[k], keep.x, keep.y);
         items[k].nId = 0;
         AppendItem(items[k]);

@@ -1,8 +1,7 @@
 #include "formats/album_format.h"
 
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "formats/line_reader.h"
-#include "document/slot_fit.h"
 #include "base/c_locale.h"
 
 #include <cerrno>
@@ -129,6 +128,10 @@ const char kPixelsPerInchKey[] = "PixelsPerInch";
 const char kPageInchesKey[] = "PageInches";
 const char kOrientationKey[] = "Orientation";
 const char kRecoveredAlbumKey[] = "RecoveredAlbum";
+// Page 1's own lines of keys this version does not know (a further page's,
+// kept from its block, once it became page 1), each behind this key: written
+// bare they could read as a known key or start a block.
+const char kFirstPageLineKey[] = "FirstPageLine";
 // Page sides an album may record: written to a thousandth of an inch, so
 // that what is written reads back.
 constexpr double kMinPageInches = 0.01;
@@ -276,6 +279,10 @@ void ReadExtras(LineReader& lines, AlbumParse& album) {
             continue;
         }
         const std::string values = line.substr(key.size());
+        if (key == kFirstPageLineKey && values.size() > 1) {
+            pages[0].unknownLines.push_back(values.substr(1));
+            continue;
+        }
         const bool known = key == kPixelsPerInchKey || key == kPageInchesKey ||
                            key == kOrientationKey || key == kRecoveredAlbumKey;
         if (!known) {
@@ -437,6 +444,8 @@ std::string FormatAlbumText(const std::vector<Page>& pages, const AlbumExtras& e
     // Unknown lines before the blocks, so that none of them can join a block.
     for (const std::string& line : extras.unknownLines)
         AppendLine(out, line);
+    for (const std::string& line : page.unknownLines)
+        AppendLine(out, std::string(kFirstPageLineKey) + " " + line);
     for (std::size_t i = 1; i < pages.size(); ++i)
         AppendPageBlock(out, pages[i], i + 1);
     for (const std::string& line : extras.unreadPages)

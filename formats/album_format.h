@@ -10,7 +10,7 @@
 // written top, left, bottom, right.
 #pragma once
 
-#include "document/page.h"
+#include "records/page.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +53,8 @@ enum class AlbumRefusal { None, Malformed, WrongVersion };
 // after the extras as a block that such a reader keeps as unknown lines:
 // "Page N", then the page's own lines, each behind "PageLine ": its record
 // count, its records and its "Orientation" line, written as page 1's are.
+// Page 1's own unknown lines (those a further page brought from its block
+// when it became page 1) follow the extras, each behind "FirstPageLine ".
 // A block that does not read (or is out of order) is kept whole, with the
 // blocks after it, in the extras' unreadPages, so that a save writes it back.
 struct AlbumParse {

@@ -6,7 +6,7 @@
 // fractions of the page, the fourth followed by an empty line.
 #pragma once
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 
 #include <string>
 #include <vector>

@@ -13,6 +13,7 @@
 #include "geometry/mouse_math.h"
 #include "geometry/page_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +168,23 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
                                   i, what.c_str());
                 return false;
             }
+        }
+    }
+    // Whichever page comes first, every page keeps its own unknown lines and
+    // the album its own: each page (of the first sixteen) moved to the front.
+    for (std::size_t p = 1; p < std::min<std::size_t>(first.pages.size(), 16); ++p) {
+        std::vector<Page> moved = first.pages;
+        std::rotate(moved.begin(), moved.begin() + static_cast<long>(p),
+                    moved.begin() + static_cast<long>(p) + 1);
+        const AlbumParse back = ParseAlbumText(FormatAlbumText(moved, first.extras));
+        bool same = back.pages.size() == moved.size() && back.extras.unknownLines == x.unknownLines;
+        for (std::size_t q = 0; same && q < moved.size(); ++q)
+            same = back.pages[q].unknownLines == moved[q].unknownLines;
+        if (!same) {
+            failure = FormatC("page %zu moved to the front: unknown lines changed in a write "
+                              "and read",
+                              p + 1);
+            return false;
         }
     }
     return true;

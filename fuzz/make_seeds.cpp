@@ -5,7 +5,7 @@
 // the same library with those settings.
 // Usage: make_fuzz_seeds FOLDER   (FOLDER/album, template, jpeg and page must exist)
 #include "formats/album_format.h"
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "formats/template_file.h"
 #include "imaging/jpeg_writer.h"
 

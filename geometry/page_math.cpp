@@ -79,6 +79,23 @@ RECT ScaleRect(const RECT& rc, float scale) {
     return RECT{Clamp32(r.left), Clamp32(r.top), Clamp32(r.right), Clamp32(r.bottom)};
 }
 
+RECT PlaceAtResolution(const RECT& rc, int fromPpi, int toPpi, bool* clipped) {
+    const double ratio = static_cast<double>(toPpi) / fromPpi;
+    bool held = false;
+    const auto scale = [&](LONG v) {
+        const double scaled = std::round(static_cast<double>(v) * ratio);
+        if (!(scaled >= INT32_MIN && scaled <= INT32_MAX)) {
+            held = true;
+            return scaled > 0 ? LONG{INT32_MAX} : LONG{INT32_MIN};
+        }
+        return static_cast<LONG>(scaled);
+    };
+    const RECT out{scale(rc.left), scale(rc.top), scale(rc.right), scale(rc.bottom)};
+    if (clipped)
+        *clipped = held;
+    return out;
+}
+
 int TextCharHeight(long long boxHeight, int nLines) {
     if (nLines <= 0)
         nLines = 1;

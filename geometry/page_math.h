@@ -66,6 +66,11 @@ struct Rect64 {
 Rect64 ScaleRect64(const RECT& rc, float scale);
 RECT ScaleRect(const RECT& rc, float scale);
 
+// A place recorded at fromPpi pixels per inch in pixels of toPpi: each
+// coordinate rounded to the nearest, held within the 32-bit range (clipped,
+// when given, says whether one had to be held). Both resolutions positive.
+RECT PlaceAtResolution(const RECT& rc, int fromPpi, int toPpi, bool* clipped = nullptr);
+
 // Character height of a text item's font: four fifths of the box height,
 // divided by the line count (no lines counts as one), held within the int range.
 int TextCharHeight(long long boxHeight, int nLines);

@@ -1,7 +1,7 @@
 #include "render/page_drawing.h"
 
 #include "document/album_paths.h"
-#include "document/page.h"
+#include "records/page.h"
 #include "document/placeholders.h"
 #include "document/reduced_pixels.h"
 #include "imaging/picture_reader.h"

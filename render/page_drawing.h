@@ -4,7 +4,7 @@
 
 #include "geometry/page_math.h"
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 #include "imaging/picture_decoder.h"
 #include "render/scaled_pictures.h"
 #include "render/text_images.h"

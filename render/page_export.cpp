@@ -2,7 +2,7 @@
 
 #include "imaging/colour.h"
 
-#include "document/page.h"
+#include "records/page.h"
 #include "imaging/jpeg_writer.h"
 #include "render/page_drawing.h"
 #include "platform/win/afxmsgbox.h" // AfxFormatString2

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "base/resample.h"
-#include "document/page_item.h"
+#include "records/page_item.h"
 
 #include <QImage>
 

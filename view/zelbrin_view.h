@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/album_view.h"
-#include "document/page_item.h"
+#include "records/page_item.h"
 #include "render/page_drawing.h"
 #include "platform/qt/view.h"
 #include "geometry/mouse_math.h"

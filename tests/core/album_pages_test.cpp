@@ -165,6 +165,58 @@ TEST_F(AlbumPages, PageCommandsAreOneStepEachAndUndoShowsTheirPage) {
     EXPECT_EQ(Counts(doc), "1 1");
 }
 
+// Arrow keys, Undo, another command, arrow keys again: the command keeps
+// its own step, even where it took the undone nudge's slot in the history.
+TEST_F(AlbumPages, ACommandAfterAnUndoneNudgeKeepsItsStep) {
+    for (const UINT between : {ID_MOVE_PAGE_EARLIER, ID_TEXT_BOLD}) {
+        SCOPED_TRACE(between);
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.AppendItem(Text("first"));
+        Command(doc, ID_NEW_PAGE);
+        doc.AppendItem(Text("second"));
+        ASSERT_TRUE(doc.GoToPage(0));
+        Command(doc, ID_NEXT_PAGE);
+        const ItemId text = doc.GetPage().At(0).nId;
+        doc.Select(text);
+        doc.NudgeSelection(1, 0);
+        ASSERT_TRUE(doc.Undo());
+        const auto album = [&] { return FormatAlbumText(doc.Pages(), AlbumExtras{}); };
+        const std::string before = album();
+        Command(doc, between);
+        const std::string after = album();
+        ASSERT_NE(after, before);
+        doc.Select(text);
+        doc.NudgeSelection(1, 0);
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(album(), after);
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(album(), before);
+    }
+}
+
+// A page's lines of unknown keys go with it when it becomes page 1, even
+// those whose keys page 1 knows; the album keeps its own.
+TEST_F(AlbumPages, APageMovedToTheFrontKeepsItsUnknownLines) {
+    std::vector<Page> pages(3);
+    for (Page& page : pages)
+        page.items.push_back(Text("text"));
+    pages[2].unknownLines = {"Caption of page three", "PixelsPerInch 5", "Page 2"};
+    AlbumExtras extras;
+    extras.unknownLines = {"Future album line"};
+    WriteFileBytes(dir.File("book.alb"), FormatAlbumText(pages, extras));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("book.alb").c_str()));
+    ASSERT_TRUE(doc.GoToPage(2));
+    Command(doc, ID_MOVE_PAGE_EARLIER);
+    Command(doc, ID_MOVE_PAGE_EARLIER);
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("moved.alb")));
+    const AlbumParse read = ParseAlbumText(ReadFileBytes(dir.File("moved.alb")));
+    ASSERT_EQ(read.pages.size(), 3u);
+    EXPECT_EQ(read.pages[0].unknownLines, pages[2].unknownLines);
+    EXPECT_TRUE(read.pages[1].unknownLines.empty());
+    EXPECT_EQ(read.extras.unknownLines, extras.unknownLines);
+    EXPECT_EQ(read.extras.nPixelsPerInch, 0);
+}
+
 TEST_F(AlbumPages, AnItemEditIsUndoneOnItsOwnPage) {
     doc.AppendItem(Text("first page"));
     Command(doc, ID_NEW_PAGE);
@@ -191,6 +243,14 @@ TEST_F(AlbumPages, FillPagesStartsNewPagesWithTheSameSlots) {
     ASSERT_TRUE(doc.OnNewDocument());
     doc.InsertPictures(std::vector<std::string>(7, Land()));
     EXPECT_EQ(Counts(doc), "7");
+    // A template of no slots has none to fill: they cascade, and it says so once.
+    RecordingPrompts prompts;
+    doc.SetPrompts(&prompts);
+    WriteFileBytes(dir.File("none.zbt"), "0\r\n");
+    ASSERT_TRUE(doc.LoadTemplateFile(dir.File("none.zbt").c_str()));
+    doc.InsertPictures(std::vector<std::string>(3, Land()), true);
+    EXPECT_EQ(Counts(doc), "10");
+    EXPECT_EQ(prompts.told.size(), 1u);
 }
 
 TEST_F(AlbumPages, PagesFarFromTheOneShownLetTheirPixelsGoAndGetThemBack) {

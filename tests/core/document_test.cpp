@@ -1,5 +1,5 @@
 #include "document/album_view.h"
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "document/zelbrin_doc.h"
 #include "res/resource.h"
 #include "support/document_fakes.h"

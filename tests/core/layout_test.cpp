@@ -4,12 +4,14 @@
 // platform/qt lean on each other in a circle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,17 +19,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kProductFolders[] = {"app",      "base",     "cli",     "dialogs",
-                                       "document", "geometry", "imaging", "platform",
-                                       "render",   "res",      "view"};
+// The folders of the program's layers, as cmake/core_sources.cmake lists them.
+std::vector<std::string> ProductFolders() {
+    std::vector<std::string> folders;
+    std::istringstream list(ZELBRIN_PRODUCT_FOLDERS);
+    for (std::string folder; list >> folder;)
+        folders.push_back(folder);
+    return folders;
+}
 
 // Every product file (relative path) and the project files it includes.
 std::map<std::string, std::vector<std::string>> Includes() {
     std::map<std::string, std::vector<std::string>> out;
     const fs::path root = ZELBRIN_SOURCE_DIR;
     const std::regex include("^#include \"([^\"]+)\"");
-    for (const char* folder : kProductFolders)
-        for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
+    for (const std::string& folder : ProductFolders())
+        for (const auto& e : fs::directory_iterator(root / folder)) {
             const std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h")
                 continue;
@@ -87,8 +94,12 @@ std::string Join(const std::vector<std::string>& parts) {
 
 TEST(Layout, FoldersIncludeEachOtherWithoutACircle) {
     std::map<std::string, std::set<std::string>> folders, modules;
+    const std::vector<std::string> listed = ProductFolders();
     for (const auto& [file, includes] : Includes())
         for (const std::string& inc : includes) {
+            // What the program includes lies in its layers' folders.
+            EXPECT_NE(std::find(listed.begin(), listed.end(), Folder(inc)), listed.end())
+                << file << " includes " << inc;
             if (Folder(inc) != Folder(file))
                 folders[Folder(file)].insert(Folder(inc));
             if (Module(inc) != Module(file) && file.rfind("platform/qt/", 0) == 0 &&

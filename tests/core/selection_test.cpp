@@ -1,5 +1,6 @@
 // Several items at once: arranging places, the commands on a mixed
 // selection, the arrow keys and the clipboard's text.
+#include "formats/album_format.h"
 #include "geometry/arrange.h"
 #include "support/document_fakes.h"
 #include "support/test_support.h"
@@ -172,6 +173,46 @@ TEST_F(Selection, ClipboardTextCarriesItemsBetweenAlbums) {
             EXPECT_EQ(picture.nSrcHeight, place.bottom - place.top);
             EXPECT_EQ(picture.pPixels.get()[0], 200);
         }
+    }
+}
+
+// The clipboard's text may come from any program: places keep their inches,
+// those that cannot be placed are left out, and the rest lands on the page.
+TEST(Paste, PlacesAtAnotherResolutionAndHostileNumbers) {
+    constexpr LONG kMin = INT32_MIN, kMax = INT32_MAX;
+    const struct {
+        int ppi; // of the copied places
+        std::vector<RECT> copied, pasted;
+    } rows[] = {
+        {154, {{41, 20, 241, 120}}, {{21, 10, 121, 60}}}, // rounded as an opened album is
+        {1, {{20000000, 20000000, 30000000, 30000000}}, {}},
+        {1, {{-30000000, 0, -20000000, 10}, {0, 0, 2, 1}}, {{0, 0, 154, 77}}},
+        {77, {{1000000000, 1000000000, 1000000100, 1000000050}}, {{380, 580, 480, 630}}},
+        {77, {{100, 100, 50, 50}, {5, 5, 5, 50}}, {}},
+        {77, {{kMin, 0, kMax, 10}, {0, kMin, 10, kMax}}, {}},
+        // A group larger than the page: each item kept on it alone.
+        {77,
+         {{-3000, -3000, -2900, -2950}, {5000, 5000, 5100, 5050}},
+         {{0, 0, 100, 50}, {380, 580, 480, 630}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.copied.front().left);
+        Page copied;
+        for (const RECT& place : row.copied)
+            copied.items.push_back(TextItem("pasted", place));
+        AlbumExtras extras;
+        extras.nPixelsPerInch = row.ppi;
+        FakeView view;
+        view.ppi = 77;
+        CZelbrinDoc doc;
+        doc.SetAlbumView(&view);
+        doc.OnNewDocument();
+        EXPECT_EQ(doc.PasteText(FormatAlbumText(copied, extras)),
+                  row.pasted.empty() ? FALSE : TRUE);
+        std::vector<RECT> pasted;
+        for (const PageItem& item : doc.GetPage().items)
+            pasted.push_back(item.rcPlace);
+        EXPECT_EQ(pasted, row.pasted);
     }
 }
 

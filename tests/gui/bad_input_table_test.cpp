@@ -4,7 +4,7 @@
 // command line, and, in the editor, the album that was open left as it was.
 #include "view/view_settings.h"
 #include "formats/album_format.h"
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 #include "document/zelbrin_doc.h"
 #include "platform/qt/win_app.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 #include "document/zelbrin_doc.h"
 #include "imaging/jpeg_reader.h"
 #include "imaging/jpeg_writer.h"

@@ -1,4 +1,4 @@
-#include "document/fixed_text.h"
+#include "records/fixed_text.h"
 
 #include <cstring>
 
@@ -27,4 +27,19 @@ bool CopyToField(char* dst, std::size_t size, const char* src) {
     std::memmove(dst, src, n);
     dst[n] = '\0';
     return n == len;
+}
+
+int CountTextLines(const char* text) {
+    int n = 0;
+    const char* p = text;
+    while (*p) {
+        const char* lf = std::strchr(p, '\n');
+        const std::size_t len = lf ? static_cast<std::size_t>(lf - p) : std::strlen(p);
+        if (len > 0)
+            ++n;
+        if (!lf)
+            break;
+        p = lf + 1;
+    }
+    return n;
 }

@@ -1,4 +1,5 @@
-// Copying text into fixed-size character fields without overrunning them.
+// The text of a record: copying it into fixed-size character fields without
+// overrunning them, and counting its lines.
 #pragma once
 
 #include <cstddef>
@@ -21,3 +22,7 @@ template <std::size_t N> bool CopyToField(char (&dst)[N], const char* src) {
 template <std::size_t N> bool CopyToField(char (&dst)[N], const std::string& src) {
     return CopyToField(dst, N, src.c_str());
 }
+
+// Lines of a text: the non-empty pieces between LF characters (a final line
+// break adds none; an empty line inside still holds its CR and counts).
+int CountTextLines(const char* text);

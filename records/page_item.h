@@ -78,6 +78,12 @@ inline int PictureOrientation(const PageItem& item) {
     return item.nOrientation >= 1 && item.nOrientation <= 8 ? item.nOrientation : 1;
 }
 
+// A picture whose file cannot be had: its record without pixels, and not
+// one whose pixels were let go while its page is out of view.
+inline bool IsPlaceholder(const PageItem& item) {
+    return item.nKind == ITEM_PICTURE && !item.pPixels && !item.bUnloaded;
+}
+
 // Two records are equal when every field is: texts, paths and names up to
 // their ends, the pixels by identity.
 bool operator==(const PageItem& a, const PageItem& b);

@@ -3,7 +3,7 @@
 // it, the album format reads and writes it, and the drawing draws it.
 #pragma once
 
-#include "document/page_item.h"
+#include "records/page_item.h"
 
 #include <array>
 #include <cstdint>
@@ -30,8 +30,9 @@ struct Page {
     // The page's size; 0 when not known.
     float fWidthInches = 0.0f;
     float fHeightInches = 0.0f;
-    // Lines of its block in an album that this version does not know (a
-    // further page's only; page 1's stand among the album's extras).
+    // Lines of its own in an album that this version does not know, kept
+    // with it wherever it moves: in its block, or as page 1 behind
+    // "FirstPageLine " (the album's own lines stand among its extras).
     std::vector<std::string> unknownLines;
 
     bool operator==(const Page&) const = default;
