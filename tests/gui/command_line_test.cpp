@@ -9,8 +9,10 @@
 #include "support/test_support.h"
 #include "view/zelbrin_view.h"
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 
 #include <cstdio>
 #include <cstring>
@@ -508,4 +510,58 @@ TEST(CommandLineRun, BooksOfManyPages) {
         EXPECT_NE(printed.find(std::string("Pages:           ") + sheets), std::string::npos)
             << printed;
     }
+}
+
+// --pdf-ppi brings down the pictures' pixels only: the texts' words and the
+// pictures' places come out where they do at the default resolution.
+TEST(CommandLineRun, PdfPictureResolutionLeavesTextsAndPlaces) {
+    TempDir dir;
+    MakeSolidJpeg(dir.File("red.jpg"), 400, 300, 255, 0, 0);
+    WriteFileBytes(dir.File("page.alb"),
+                   "4\r\n2\r\n0 200 150\r\nred.jpg\r\nred.jpg\r\n33 27 183 227\r\n0 0 150 200\r\n"
+                   "1 100 25\r\nHarbour at dusk^\r\nArial\r\n0 0 0 0\r\n303 61 341 263\r\n"
+                   "0 0 25 100\r\nOrientation 1 0\r\nPixelsPerInch 50\r\n"
+                   "PageInches 7.000 9.500\r\n");
+    struct Export {
+        std::string words;
+        QRect red;
+        int imageWidth = 0;
+    };
+    const auto exportAt = [&](const QStringList& ppi) {
+        Export e;
+        QString err;
+        EXPECT_EQ(
+            RunZelbrin(ppi + QStringList{"--export-pdf", "p.pdf", "page.alb"}, err, dir.path()), 0)
+            << err.toStdString();
+        const QString pdf = QString::fromStdString(dir.File("p.pdf"));
+        e.words = ToolOutput("pdftotext", {"-bbox", pdf, "-"});
+        e.words.erase(0, e.words.find("<doc>")); // past the file's date
+        ToolOutput("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf,
+                                QString::fromStdString(dir.File("shown"))});
+        const QImage shown(QString::fromStdString(dir.File("shown.png")));
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (const QColor c = shown.pixelColor(x, y); c.red() > 200 && c.green() < 80)
+                    e.red |= QRect(x, y, 1, 1);
+        // pdfimages -list: two heading lines, then "page num type width ...".
+        const QStringList rows =
+            QString::fromStdString(ToolOutput("pdfimages", {"-list", pdf})).split('\n');
+        if (rows.size() > 2)
+            e.imageWidth = rows[2].simplified().section(' ', 3, 3).toInt();
+        return e;
+    };
+    const Export fine = exportAt({});
+    const Export coarse = exportAt({"--pdf-ppi", "10"});
+    ASSERT_NE(fine.words.find("Harbour"), std::string::npos) << fine.words;
+    EXPECT_EQ(coarse.words, fine.words);
+    // Its place, 27, 33 to 227, 183 on the page, to an edge pixel half covered.
+    for (const auto& [got, want] : {std::pair{fine.red.left(), 27},
+                                    {fine.red.top(), 33},
+                                    {fine.red.right(), 226},
+                                    {fine.red.bottom(), 182}})
+        EXPECT_NEAR(got, want, 1);
+    EXPECT_EQ(coarse.red, fine.red);
+    // The picture's own pixels: all 400 at 300 per inch, 4 inches at 10.
+    EXPECT_EQ(fine.imageWidth, 400);
+    EXPECT_LE(coarse.imageWidth, 41);
 }
