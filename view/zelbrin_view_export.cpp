@@ -18,7 +18,7 @@ void CZelbrinView::OnExportPage() {
     if (cw <= 0 || ch <= 0 || !ConfirmBlankPlaces("exported", false))
         return;
     CExportDialog dlg(window());
-    dlg.SetStartValues(cw, ch);
+    dlg.SetStartValues(cw, ch, m_metrics.fWidthInches, m_metrics.fHeightInches);
     if (dlg.DoModal() != IDOK)
         return;
     const int W = static_cast<int>(dlg.m_nWidth);

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <chrono>
@@ -386,10 +388,15 @@ TEST_F(Editor, ExportInTheWindowEqualsTheExportWithoutDialogs) {
     EXPECT_EQ(files.asked[0].filter, "JPEG files (*.jpg)");
     ASSERT_TRUE(FileExists(dir.File("window.jpg")));
 
+    // The dialog's size: the page at 300 pixels per inch.
+    const QImage window(QString::fromStdString(dir.File("window.jpg")));
+    EXPECT_EQ(window.width(), std::lround(300 * View().Metrics().fWidthInches));
+    EXPECT_EQ(window.height(), std::lround(300 * View().Metrics().fHeightInches));
     int h = 0, w = 0;
     ClientExtent(View(), h, w);
-    ASSERT_TRUE(ExportPageToJpeg(Doc().GetPage(), Doc().GetAlbumPath(), w, w, h,
-                                 dir.File("direct.jpg"), View().Metrics().fWidthInches));
+    ASSERT_TRUE(ExportPageToJpeg(Doc().GetPage(), Doc().GetAlbumPath(), w, window.width(),
+                                 window.height(), dir.File("direct.jpg"),
+                                 View().Metrics().fWidthInches));
     EXPECT_EQ(ReadFileBytes(dir.File("window.jpg")), ReadFileBytes(dir.File("direct.jpg")));
 }
 

@@ -77,7 +77,9 @@ TEST(CommandLineParse, ModesAndErrors) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--export-jpeg"}, // no file
              {"--export-jpeg", "o.jpg", "--width", "0", "a.alb"},
-             {"--export-jpeg", "o.jpg", "--width", "3001", "a.alb"},
+             {"--export-jpeg", "o.jpg", "--width", "65501", "a.alb"},
+             {"--export-jpeg", "o.jpg", "--dpi", "300", "--width", "9", "a.alb"},
+             {"--dpi", "300", "a.alb"}, // resolution without export
              {"--export-jpeg", "o.jpg", "--height", "12x", "a.alb"},
              {"--export-jpeg", "o.jpg", "--height", "-5", "a.alb"},
              {"--width", "100", "a.alb"}, // size without export
@@ -97,7 +99,7 @@ TEST(CommandLineParse, ModesAndErrors) {
     const std::string usage = UsageText();
     for (const char* option :
          {"--ppi", "--template", "--insert", "--save-template", "--save-as", "--export-jpeg",
-          "--width", "--height", "--print", "--print-pdf", "--make-sample", "--help"})
+          "--width", "--height", "--dpi", "--print", "--print-pdf", "--make-sample", "--help"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -114,10 +116,24 @@ TEST(CommandLineParse, ExportSizeFollowsTheDialogsLinking) {
     ASSERT_TRUE(ResolveExportSize(800, 600, 123, 456, w, h, error));
     EXPECT_EQ(w, 123);
     EXPECT_EQ(h, 456);
-    // The other side would leave the range.
-    EXPECT_FALSE(ResolveExportSize(100, 1000, 2990, 0, w, h, error));
-    EXPECT_NE(error.find("3000"), std::string::npos);
-    EXPECT_FALSE(ResolveExportSize(1000, 100, 0, 3000, w, h, error));
+    // The other side would leave the range, or the whole the pixels allowed.
+    EXPECT_FALSE(ResolveExportSize(100, 1000, 65000, 0, w, h, error));
+    EXPECT_NE(error.find("65500"), std::string::npos);
+    EXPECT_FALSE(ResolveExportSize(1000, 100, 0, 65000, w, h, error));
+    EXPECT_FALSE(ResolveExportSize(800, 600, 12000, 0, w, h, error));
+    // --dpi: the page's inches at that resolution; A3 at 600 fits.
+    const struct {
+        int dpi;
+        double inchesW, inchesH;
+        int width, height;
+    } rows[] = {{300, 8.2677, 11.6929, 2480, 3508}, {600, 11.6929, 16.5354, 7016, 9921}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(ResolveExportSize(800, 600, 0, 0, w, h, error, r.dpi, r.inchesW, r.inchesH))
+            << error;
+        EXPECT_EQ(w, r.width);
+        EXPECT_EQ(h, r.height);
+    }
+    EXPECT_FALSE(ResolveExportSize(800, 600, 0, 0, w, h, error, 1200, 11.6929, 16.5354));
 }
 
 // Runs the program; returns its exit code, with its error output in err.
@@ -426,6 +442,14 @@ TEST(CommandLineRun, AnAlbumsRecordedPageExportsTheSameEverywhere) {
     EXPECT_EQ(QImage(QString::fromStdString(dir.File("page0.jpg"))).size(), QSize(350, 475));
     EXPECT_EQ(exports[1], exports[0]);
     EXPECT_EQ(exports[2], exports[0]);
+    // --dpi: the 7 x 9.5 inch page at 300 pixels per inch, recorded as such.
+    QString err;
+    ASSERT_EQ(
+        RunZelbrin({"--export-jpeg", "print.jpg", "--dpi", "300", "page.alb"}, err, dir.path()), 0)
+        << err.toStdString();
+    const QImage print(QString::fromStdString(dir.File("print.jpg")));
+    EXPECT_EQ(print.size(), QSize(2100, 2850));
+    EXPECT_EQ(print.dotsPerMeterX(), 11811); // 300 per inch
 }
 
 // The output of a tool the test command installs (poppler's), or empty.
