@@ -18,8 +18,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
@@ -456,6 +458,19 @@ TEST_F(FrameTest, HelpTopicsShowsTheHelpPage) {
     ASSERT_NE(frame.GetHelpWindow(), nullptr);
     EXPECT_TRUE(frame.GetHelpWindow()->isVisible());
     EXPECT_TRUE(frame.GetHelpWindow()->toPlainText().contains("Open Image"));
+    // Esc, wherever the focus is in it, and the Close button close it.
+    CHelpWindow* help = frame.GetHelpWindow();
+    QWidget* text = help->findChild<QTextBrowser*>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    topics->trigger();
+    ASSERT_TRUE(help->isVisible());
+    ASSERT_NE(help->CloseButton(), nullptr);
+    QTest::mouseClick(help->CloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    topics->trigger();
     frame.close();
     EXPECT_FALSE(frame.GetHelpWindow()->isVisible());
 }
