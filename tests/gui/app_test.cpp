@@ -8,6 +8,7 @@
 #include "render/page_export.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/gdi.h"
+#include "platform/qt/preview_view.h"
 #include "platform/qt/printer.h"
 #include "platform/qt/status_bar.h"
 #include "platform/win/afxmsgbox.h"
@@ -20,13 +21,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGraphicsView>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +273,51 @@ TEST_F(Editor, DroppedPicturesShowTheirLoadingProgress) {
     EXPECT_TRUE(waitCursor);
     EXPECT_EQ(bar->GetMessageText(), "Ready");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Print Preview draws pictures smoothly in Two Page and One Page alike: a
+// picture of one-pixel black and white columns shown smaller shows in greys,
+// not as some of its columns picked out whole.
+TEST_F(Editor, PreviewDrawsPicturesSmoothlyInBothViews) {
+    ASSERT_TRUE(Start());
+    PageItem stripes = StripedJpegItem(dir.File("stripes.jpg"), 600, 400);
+    ASSERT_TRUE(stripes.pPixels);
+    stripes.rcPlace = RECT{20, 20, 620, 420};
+    Doc().AppendItem(stripes);
+    int ch = 0, cw = 0;
+    ClientExtent(View(), ch, cw);
+    ASSERT_TRUE(Frame().OnCommand(ID_FILE_PRINT_PREVIEW));
+    CPreviewView* preview = View().GetPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* sheets = preview->Widget()->findChild<QGraphicsView*>();
+    ASSERT_NE(sheets, nullptr);
+    for (const char* view : {"Two Page", "One Page"}) {
+        SCOPED_TRACE(view);
+        QTest::mouseClick(preview->Button(view), Qt::LeftButton);
+        QTest::qWait(300); // recorded again for the new scale
+        const QImage shot = sheets->viewport()->grab().toImage();
+        // The page is the white area; the picture lies where its place says.
+        QRect page;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) == qRgb(255, 255, 255))
+                    page |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(page.isEmpty());
+        const auto at = [&](int v, int extent, int origin, int size) {
+            return origin + static_cast<int>(static_cast<long long>(v) * size / extent);
+        };
+        const QRect inner(
+            QPoint(at(120, cw, page.left(), page.width()), at(100, ch, page.top(), page.height())),
+            QPoint(at(520, cw, page.left(), page.width()), at(340, ch, page.top(), page.height())));
+        int stark = 0, all = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x, ++all)
+                if (const int v = qGray(shot.pixel(x, y)); v < 25 || v > 230)
+                    ++stark;
+        ASSERT_GT(all, 100);
+        EXPECT_LT(stark * 20, all) << stark << " of " << all;
+    }
+    QTest::mouseClick(preview->Button("Close"), Qt::LeftButton);
 }
 
 TEST_F(Editor, ClosingAsksAndCanBeRefused) {
