@@ -275,6 +275,18 @@ TEST_F(Editor, DroppedPicturesShowTheirLoadingProgress) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Export PDF ends with "Ready" in the status bar, whatever the loading of
+// pictures left there.
+TEST_F(Editor, ExportPdfEndsAtReady) {
+    ASSERT_TRUE(Start());
+    Frame().SetMessageText("Loading picture 2 of 2...");
+    FileDialogScript pdf;
+    pdf.answers.push_back(std::vector<std::string>{dir.File("book.pdf")});
+    RouteCommand(Frame().GetCommandRoute(), ID_EXPORT_PDF);
+    EXPECT_TRUE(FileExists(dir.File("book.pdf")));
+    EXPECT_EQ(Frame().findChild<CStatusBar*>()->GetMessageText(), "Ready");
+}
+
 // Print Preview draws pictures smoothly in Two Page and One Page alike: a
 // picture of one-pixel black and white columns shown smaller shows in greys,
 // not as some of its columns picked out whole.

@@ -146,10 +146,10 @@ TEST_F(FrameTest, MenuBarHasTheNineMenusAndLabelsWithKeys) {
     for (QAction* a : frame.GetMenu(0)->actions())
         file << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(file,
-              (QStringList{"&New Document\tCtrl+N", "&Open Document...", "Open &Image...\tCtrl+O",
-                           "-", "&Save\tCtrl+S", "Save &As...", "&Export Page...", "Export P&DF...",
-                           "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
-                           "Recent File", "-", "E&xit"}));
+              (QStringList{"&New Document\tCtrl+N", "&Open Document...\tCtrl+Shift+O",
+                           "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
+                           "&Export Page...", "Export P&DF...", "-", "&Print...\tCtrl+P",
+                           "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(frame.windowTitle(), "Untitled[*] - Zelbrin"); // "[*]": the unsaved mark
 }
 
