@@ -157,7 +157,8 @@ int RunBatch(const CommandLine& cl) {
     const int cw = extent.cx, ch = extent.cy;
     if (!cl.exportPath.empty()) {
         std::string error;
-        if (!ResolveExportSize(cw, ch, cl.width, cl.height, width, height, error)) {
+        if (!ResolveExportSize(cw, ch, cl.width, cl.height, width, height, error, cl.dpi,
+                               page.fWidthInches, page.fHeightInches)) {
             std::fprintf(stderr, "zelbrin: %s\n", error.c_str());
             return 2;
         }

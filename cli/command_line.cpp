@@ -3,6 +3,8 @@
 #include "document/album_paths.h"
 #include "imaging/jpeg_writer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -120,6 +122,9 @@ const OptionDef kOptions[] = {
      [](CommandLine& cl, const std::string& v) {
          return Number("--height", v, 1, EXPORT_MAX_SIDE, cl.height);
      }},
+    {"--dpi", Arity::One, "N",
+     "export the page at N pixels per inch on paper (default: 96, or the album's own)",
+     [](CommandLine& cl, const std::string& v) { return Number("--dpi", v, 1, 10000, cl.dpi); }},
     {"--export-pdf", Arity::One, "OUT.pdf",
      "export every page into one PDF file, as Export PDF does",
      [](CommandLine& cl, const std::string& v) {
@@ -223,6 +228,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if ((cl.width || cl.height) && cl.exportPath.empty())
         return Fail("--width and --height go with --export-jpeg");
+    if (cl.dpi && cl.exportPath.empty())
+        return Fail("--dpi goes with --export-jpeg");
+    if (cl.dpi && (cl.width || cl.height))
+        return Fail("--dpi goes without --width and --height");
     if (cl.fillPages && cl.inserts.empty())
         return Fail("--fill-pages goes with --insert");
     if (cl.pdfPpi && cl.exportPdfPath.empty())
@@ -287,7 +296,7 @@ std::string VersionText() {
 }
 
 bool ResolveExportSize(int cw, int ch, int givenWidth, int givenHeight, int& width, int& height,
-                       std::string& error) {
+                       std::string& error, int dpi, double fWidthInches, double fHeightInches) {
     if (cw <= 0 || ch <= 0) {
         error = "the page has no size";
         return false;
@@ -295,7 +304,10 @@ bool ResolveExportSize(int cw, int ch, int givenWidth, int givenHeight, int& wid
     const float ratio = static_cast<float>(cw) / static_cast<float>(ch);
     width = givenWidth;
     height = givenHeight;
-    if (!givenWidth && !givenHeight) {
+    if (dpi > 0 && fWidthInches > 0.0 && fHeightInches > 0.0) {
+        width = static_cast<int>(std::min(std::floor(dpi * fWidthInches + 0.5), 1e9));
+        height = static_cast<int>(std::min(std::floor(dpi * fHeightInches + 0.5), 1e9));
+    } else if (!givenWidth && !givenHeight) {
         width = cw;
         height = ch;
     } else if (!givenHeight) {
@@ -304,11 +316,12 @@ bool ResolveExportSize(int cw, int ch, int givenWidth, int givenHeight, int& wid
     } else if (!givenWidth) {
         width = static_cast<int>(givenHeight * static_cast<double>(ratio));
     }
-    if (width < 1 || width > EXPORT_MAX_SIDE || height < 1 || height > EXPORT_MAX_SIDE) {
-        char buf[160];
+    if (!ExportSizeFits(width, height)) {
+        char buf[200];
         std::snprintf(buf, sizeof buf,
-                      "the export size %d x %d does not lie within 1 to %d pixels per side", width,
-                      height, EXPORT_MAX_SIDE);
+                      "the export size %d x %d does not lie within 1 to %d pixels per side and "
+                      "%lld pixels in all",
+                      width, height, EXPORT_MAX_SIDE, EXPORT_MAX_PIXELS);
         error = buf;
         return false;
     }

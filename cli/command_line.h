@@ -24,6 +24,7 @@ struct CommandLine {
     bool fillPages = false;           // --fill-pages
     std::string sampleFolder;         // --make-sample FOLDER
     int width = 0;                    // --width N, 0 when not given
+    int dpi = 0;                      // --dpi N: the page at N pixels per inch
     int height = 0;                   // --height N
     int ppi = 0;                      // --ppi N
     std::string error;                // what is wrong (Error)
@@ -54,8 +55,10 @@ std::string UsageText();
 std::string VersionText();
 
 // The export size for a client area of cw x ch: the client size when neither
-// side is given; with one side the other follows the Export dialog's linking
-// (height = width / ratio, width = height x ratio, truncated). Both must lie
-// in 1...3000; false with error set otherwise.
+// side nor dpi is given; with one side the other follows the Export dialog's
+// linking (height = width / ratio, width = height x ratio, truncated); with
+// dpi, the page of fWidthInches x fHeightInches at dpi pixels per inch,
+// rounded. The size must fit ExportSizeFits; false with error set otherwise.
 bool ResolveExportSize(int cw, int ch, int givenWidth, int givenHeight, int& width, int& height,
-                       std::string& error);
+                       std::string& error, int dpi = 0, double fWidthInches = 0.0,
+                       double fHeightInches = 0.0);

@@ -13,9 +13,12 @@ void CNumberFieldsDialog::CreateControls(QDialog& window) {
     fields->addWidget(new QLabel(m_layout.prompt), 0, 0, 1, 3);
     int row = 1;
     for (const NumberFieldRow& r : m_layout.rows) {
+        if (!r.label)
+            continue;
         auto* edit = Control(r.id, new QLineEdit);
-        edit->setValidator(
-            new NumberFieldValidator(m_layout.kind, m_layout.minVal, m_layout.maxVal, edit));
+        double minVal = m_layout.minVal, maxVal = m_layout.maxVal;
+        FieldRange(r.id, minVal, maxVal);
+        edit->setValidator(new NumberFieldValidator(m_layout.kind, minVal, maxVal, edit));
         edit->setFixedWidth(
             edit->fontMetrics().horizontalAdvance(QString(m_layout.fieldChars, QLatin1Char('0'))) +
             12);

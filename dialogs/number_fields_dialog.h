@@ -1,5 +1,5 @@
-// A dialog of two number fields under a prompt, each with its label and unit,
-// and OK and Cancel beside them: Gridline Setup and Export as JPEG.
+// A dialog of two or three number fields under a prompt, each with its label
+// and unit, and OK and Cancel beside them: Gridline Setup and Export as JPEG.
 #pragma once
 
 #include "platform/qt/dialog.h"
@@ -13,7 +13,7 @@ struct NumberFieldRow {
 struct NumberFieldsLayout {
     const char* caption;
     const char* prompt;
-    NumberFieldRow rows[2];
+    NumberFieldRow rows[3]; // a row without a label is left out
     NumberFieldValidator::Kind kind;
     double minVal, maxVal;
     int fieldChars; // width of a field, in digits
@@ -24,6 +24,9 @@ protected:
     CNumberFieldsDialog(const NumberFieldsLayout& layout, QWidget* pParent)
         : CDialog(pParent), m_layout(layout) {}
     void CreateControls(QDialog& window) override;
+    // The range the field with the id takes: the layout's unless a dialog
+    // narrows it.
+    virtual void FieldRange(int /*nID*/, double& /*minVal*/, double& /*maxVal*/) const {}
 
     // Reads a field into a member: the member takes a text that reads as a
     // number, even out of range; false after a refusal.

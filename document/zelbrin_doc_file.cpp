@@ -152,8 +152,10 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
     ReportFailedInserts(); // the pictures read only in part
     // Pages a damaged block hides are not shown, but kept for the file.
     if (!parsed.extras.pagesProblem.empty())
-        m_pPrompts->Tell("Only the first " + std::to_string(m_pages.size()) +
-                             " pages of the album can be shown: " + parsed.extras.pagesProblem +
+        m_pPrompts->Tell("Only the first " +
+                             (m_pages.size() == 1 ? std::string("page")
+                                                  : std::to_string(m_pages.size()) + " pages") +
+                             " of the album can be shown: " + parsed.extras.pagesProblem +
                              ". The rest is kept in the file as it stands.",
                          MB_OK | MB_ICONEXCLAMATION);
     return TRUE;

@@ -6,8 +6,16 @@
 #include <cstddef>
 #include <vector>
 
-// Exported pictures have 1 to EXPORT_MAX_SIDE pixels per side.
-constexpr int EXPORT_MAX_SIDE = 3000;
+// Exported pictures have 1 to EXPORT_MAX_SIDE pixels per side (the JPEG
+// format's own limit) and at most EXPORT_MAX_PIXELS pixels in all: the page is
+// drawn into one bitmap of 4 bytes a pixel (at most 400 MB) that the encoder
+// reads row by row. A3 at 600 pixels per inch (7016 x 9921) fits.
+constexpr int EXPORT_MAX_SIDE = 65500;
+constexpr long long EXPORT_MAX_PIXELS = 100'000'000;
+inline bool ExportSizeFits(long long width, long long height) {
+    return width >= 1 && height >= 1 && width <= EXPORT_MAX_SIDE && height <= EXPORT_MAX_SIDE &&
+           width * height <= EXPORT_MAX_PIXELS;
+}
 
 // Writes width x height RGB pixels (rows top to bottom, no padding) to path as
 // a baseline JFIF file at the given quality. The data goes to a temporary file

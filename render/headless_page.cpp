@@ -34,9 +34,11 @@ PageMetrics MeasureHeadlessPage(int fixedPpi, float fRecordedWidthInches,
 
 namespace {
 
+constexpr int kPdfDeviceDotsPerInch = 1200;
+
 // One job of doc's pages on target, named name in its messages.
 bool RunAlbumJob(const CZelbrinDoc& doc, const PageMetrics& page, QPrinter* target,
-                 const std::string& name, bool toFile, bool capped, PageRange pages,
+                 const std::string& name, bool toFile, double pixelCap, PageRange pages,
                  std::string& error, std::string& notes) {
     const int count = static_cast<int>(doc.Pages().size());
     const int first = pages.nFirst < 0 ? 0 : pages.nFirst;
@@ -45,7 +47,7 @@ bool RunAlbumJob(const CZelbrinDoc& doc, const PageMetrics& page, QPrinter* targ
     const std::string title = doc.GetTitle().empty() ? "Untitled" : doc.GetTitle();
     CPageDrawing drawing;
     drawing.SetAlbumPath(doc.GetAlbumPath());
-    drawing.SetPrinterPixelsCapped(capped);
+    drawing.SetPrinterPixelCap(pixelCap);
     bool started = false;
     const PrintJobOutcome job = RunPrintJob(
         dc, title, [&](int sheet) { return first + sheet - 1 <= last; },
@@ -96,7 +98,7 @@ bool PrintAlbumWithoutWindow(const CZelbrinDoc& doc, const PageMetrics& page,
         return false;
     }
     const std::string name = pdfPath.empty() ? AfxPrinterName(app) : pdfPath;
-    return RunAlbumJob(doc, page, target, name, !pdfPath.empty(), false, pages, error, notes);
+    return RunAlbumJob(doc, page, target, name, !pdfPath.empty(), 0.0, pages, error, notes);
 }
 
 bool ExportAlbumToPdf(const CZelbrinDoc& doc, const PageMetrics& page, const std::string& path,
@@ -107,12 +109,16 @@ bool ExportAlbumToPdf(const CZelbrinDoc& doc, const PageMetrics& page, const std
     pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     pdf.setCreator("Zelbrin");
     pdf.setDocName(QString::fromStdString(doc.GetTitle()));
-    // The album's page edge to edge: the device's dots are the pictures' cap.
+    // The album's page edge to edge.
     pdf.setFullPage(true);
     pdf.setPageSize(QPageSize(QSizeF(page.fWidthInches, page.fHeightInches), QPageSize::Inch,
                               QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
-    pdf.setResolution(std::max(nPicturePpi, 1));
+    // Texts and places are laid out on the device's fine dots whatever the
+    // pictures' resolution; only the pictures are brought down to theirs.
+    pdf.setResolution(kPdfDeviceDotsPerInch);
     pdf.setOutputFileName(QString::fromStdString(path));
-    return RunAlbumJob(doc, page, &pdf, path, true, true, pages, error, notes);
+    return RunAlbumJob(doc, page, &pdf, path, true,
+                       static_cast<double>(std::max(nPicturePpi, 1)) / kPdfDeviceDotsPerInch, pages,
+                       error, notes);
 }

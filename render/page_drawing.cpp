@@ -72,14 +72,16 @@ bool DecodedToDraw(const PageItem& item, float fScale) {
 // A large part unshrunk goes through bands of rows, each band a bitmap of its
 // own sharing one source row with the next (so no gap can show between them):
 // a whole-picture bitmap beside the full-size pixels would double what
-// printing holds. What failed is returned (empty when all was drawn).
+// printing holds. A shrunk part (shrunk.cx > 0) is first brought down to
+// shrunk.cx x shrunk.cy pixels in one bitmap. What failed is returned (empty
+// when all was drawn).
 std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int h, const RECT& dest,
-                              const RECT& src, PixelRelease& release, bool shrinkToDest) {
+                              const RECT& src, PixelRelease& release, SIZE shrunk) {
     const int destW = dest.right - dest.left, destH = dest.bottom - dest.top;
     const int srcW = src.right - src.left, srcH = src.bottom - src.top;
-    // Shrunk, the bitmap holds one pixel for each of the device's.
-    const int bw = shrinkToDest ? std::min(srcW, destW) : srcW;
-    const int bh = shrinkToDest ? std::min(srcH, destH) : srcH;
+    const bool shrinkToDest = shrunk.cx > 0 && shrunk.cy > 0;
+    const int bw = shrinkToDest ? std::min(srcW, static_cast<int>(shrunk.cx)) : srcW;
+    const int bh = shrinkToDest ? std::min(srcH, static_cast<int>(shrunk.cy)) : srcH;
     constexpr long long kBandBytes = 16LL << 20;
     const int bandRows =
         shrinkToDest ? bh : static_cast<int>(std::clamp<long long>(kBandBytes / (4LL * bw), 2, bh));
@@ -131,11 +133,11 @@ std::string DrawThroughBitmap(CDC* pDC, const unsigned char* pixels, int w, int 
 // With owned set, the pixels are freed here, as soon as they are no longer
 // needed (before a printer's stretching copy), and then freed() is called.
 // What failed is returned (empty when the picture was drawn or lies outside).
-// With capped, a printer gets at most one pixel of the picture for each of
-// its own (a PDF export at its pictures' resolution).
+// With a cap above 0, a printer gets at most cap pixels of the picture for each
+// of its own dots across (a PDF export at its pictures' resolution).
 std::string DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int w, int h,
                         const Rect64& place, const RECT& crop, bool owned = false,
-                        const std::function<void()>& freed = {}, bool capped = false) {
+                        const std::function<void()>& freed = {}, double cap = 0.0) {
     PixelRelease release{pixels, owned, freed};
     // Nothing is sized by a rectangle reaching beyond the target or the picture.
     // A drawing handed over whole keeps the pixel mapping of the full rectangles
@@ -168,13 +170,21 @@ std::string DrawPicture(CDC* pDC, bool smooth, const unsigned char* pixels, int 
         pDC->SetStretchBltMode(HALFTONE);
     else if (!large)
         pDC->SetStretchBltMode(COLORONCOLOR);
-    const bool shrink = capped && pDC->IsPrinting() && (srcW > destW || srcH > destH);
+    SIZE capped{0, 0};
+    if (cap > 0.0 && pDC->IsPrinting()) {
+        const auto most = [cap](int dots) {
+            return static_cast<LONG>(std::clamp(std::ceil(dots * cap), 1.0, double{INT32_MAX}));
+        };
+        if (srcW > most(destW) || srcH > most(destH))
+            capped = SIZE{most(destW), most(destH)};
+    }
+    const bool shrink = capped.cx > 0;
     if ((!large || pDC->Surface()) && !shrink) {
         pDC->StretchPicture(dest.left, dest.top, destW, destH, src.left, src.top, srcW, srcH,
                             pixels, w, h);
         return {};
     }
-    return DrawThroughBitmap(pDC, pixels, w, h, dest, src, release, shrink);
+    return DrawThroughBitmap(pDC, pixels, w, h, dest, src, release, capped);
 }
 
 // A missing picture on screen: a light grey box with a thin darker border and
@@ -453,7 +463,7 @@ bool CPageDrawing::DrawForPrinter(const PageItem& item, CDC* pDC, const Rect64& 
     if (full.ok) {
         Note(DrawPicture(pDC, m_bSmooth, full.pixels, full.width, full.height, dest,
                          FullSizeSource(item.rcSource, full.width, full.height), true, giveBack,
-                         m_bCapPrinterPixels));
+                         m_printerPixelCap));
         return true;
     }
     giveBack();

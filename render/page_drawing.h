@@ -39,9 +39,11 @@ public:
     // An export: a picture whose place is larger than its half-size crop is
     // decoded again at full size for its drawing, as printing does.
     void SetFullSizeWhenEnlarged(bool bOn) { m_bFullSizeWhenEnlarged = bOn; }
-    // A printer gets at most one pixel of a picture for each of its own
-    // (a PDF export holds its pictures at the export's resolution).
-    void SetPrinterPixelsCapped(bool bOn) { m_bCapPrinterPixels = bOn; }
+    // A printer gets at most cap pixels of a picture for each of its own dots
+    // across (0, the default: all of them). A PDF export holds its pictures at
+    // the export's resolution this way while its texts and places keep the
+    // device's finer dots.
+    void SetPrinterPixelCap(double cap) { m_printerPixelCap = cap; }
     // True while the user sizes or crops a picture.
     void SetInteractive(bool bInteractive) { m_copies.SetInteractive(bInteractive); }
     const CScaledPictures& ScreenCopies() const { return m_copies; }
@@ -103,7 +105,7 @@ private:
     bool m_bSmooth;
     bool m_bFullSizeWhenEnlarged = false;
     bool m_bShowPlaceholders = true;
-    bool m_bCapPrinterPixels = false;
+    double m_printerPixelCap = 0.0;
     CScaledPictures m_copies;
     bool m_bTextImages = false;
     CTextImages m_texts;

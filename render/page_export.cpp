@@ -156,8 +156,7 @@ void CPageExport::End() {
 BOOL ExportPageToJpeg(const Page& page, const std::string& albumPath, int nClientWidth, int nWidth,
                       int nHeight, const std::string& path, float fPageWidthInches,
                       std::string* pFailure) {
-    if (nClientWidth <= 0 || nWidth < 1 || nHeight < 1 || nWidth > EXPORT_MAX_SIDE ||
-        nHeight > EXPORT_MAX_SIDE)
+    if (nClientWidth <= 0 || !ExportSizeFits(nWidth, nHeight))
         return FALSE;
     const float scale = static_cast<float>(nWidth) / static_cast<float>(nClientWidth);
     CPageExport out;

@@ -11,6 +11,7 @@ constexpr unsigned char ALT = FVIRTKEY | FALT;
 constexpr AccelDef kAccelerators[] = {
     {CTRL, 'N', ID_FILE_NEW},
     {CTRL, 'O', ID_FILE_OPEN},
+    {CTRL | FSHIFT, 'O', ID_OPEN_DOCUMENT},
     {CTRL, 'S', ID_FILE_SAVE},
     {CTRL, 'P', ID_FILE_PRINT},
     {CTRL, 'L', ID_ROTATE_LEFT},

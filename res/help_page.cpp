@@ -7,14 +7,29 @@ constexpr const char* kHelpPage = R"html(<!DOCTYPE html>
 <head><meta charset="utf-8"><title>Zelbrin Help</title></head>
 <body>
 <h1>Zelbrin</h1>
-<p>Zelbrin lays out one photo-album page. You place pictures (JPEG, HEIC, PNG, WebP, TIFF) and text items on the
-page, arrange them, and then save the page as an album file (<tt>.alb</tt>), print it or
-export it as a JPEG picture.</p>
+<p>Zelbrin makes photo albums and photo books of many pages. You place pictures (JPEG, HEIC,
+HEIF, AVIF, PNG, WebP, TIFF) and text items on each page, arrange them, and then save the
+album as one file (<tt>.alb</tt>), print it, export it as one PDF file, or export a page as
+a JPEG picture.</p>
 
 <h2>The page</h2>
-<p>The white area of the window is the page. Its size is the printable area of your
-printer; choose <b>File &gt; Print Setup...</b> to change the printer or to turn the page
-between portrait and landscape.</p>
+<p>The white area of the window is the current page. Its size is the printable area of your
+printer; choose <b>File &gt; Print Setup...</b> to change the printer, its paper or to turn
+the page between portrait and landscape. Every page of the album has the same size.</p>
+
+<h2>Pages</h2>
+<ul>
+<li>The strip of page thumbnails on the left shows every page of the album. Click a
+thumbnail to go to its page, drag it to another place to move the page, and right-click it
+for the page commands.</li>
+<li>The <b>Page</b> menu has <b>New Page</b> (after the current one, with the same template
+rectangles), <b>Duplicate Page</b>, <b>Delete Page</b>, <b>Move Page Earlier</b> and
+<b>Move Page Later</b>, <b>Previous Page</b> (Page Up), <b>Next Page</b> (Page Down) and
+<b>Go to Page...</b>. The status bar shows which page you are on ("Page 3 of 12").</li>
+<li>Inserting pictures, dropped files, the text commands and the template commands act on
+the current page. <b>Edit &gt; Undo</b> takes back page commands too, and shows the page
+it changed.</li>
+</ul>
 
 <h2>Pictures</h2>
 <ul>
@@ -74,21 +89,26 @@ a template (<tt>.zbt</tt>) and <b>Load Template...</b> brings one back.</li>
 
 <h2>Files</h2>
 <ul>
-<li><b>File &gt; New Document</b> (Ctrl+N) starts an empty page.
-<b>Open Document...</b> opens an album; you can also drop an <tt>.alb</tt> file onto the
-window. The last four albums are listed in the File menu.</li>
-<li><b>Save</b> (Ctrl+S) and <b>Save As...</b> write the album. An album refers to its
-pictures, so keep the pictures with the album when you move it. It also records the
-page's size, so it shows the same on a screen of any size.</li>
-<li><b>Export Page...</b> writes the page as a JPEG picture of the size you choose; the
-picture records its dots per inch, so it prints at the page's size.</li>
-<li><b>Print...</b> (Ctrl+P) prints the page; <b>Print Preview</b> shows it first. Pictures
-that would print at fewer than 150 pixels per inch are named before the job, and you
-choose whether to go on. With a picture selected, the status bar shows how many pixels
-per inch it has on paper.</li>
+<li><b>File &gt; New Document</b> (Ctrl+N) starts an empty album.
+<b>Open Document...</b> (Ctrl+Shift+O) opens an album; you can also drop an <tt>.alb</tt>
+file onto the window. The last four albums are listed in the File menu.</li>
+<li><b>Save</b> (Ctrl+S) and <b>Save As...</b> write the album with all its pages. An album
+refers to its pictures, so keep the pictures with the album when you move it. It also
+records the page's size, so it shows the same on a screen of any size.</li>
+<li><b>Export Page...</b> writes the current page as a JPEG picture. Give its width, its
+height or its resolution in pixels per inch on paper (300 is print quality); the other two
+follow the page's proportions. The picture records its dots per inch, so it prints at the
+page's size.</li>
+<li><b>Export PDF...</b> writes every page of the album into one PDF file, each PDF page the
+size of the album's page, texts as text and pictures read again from their files.</li>
+<li><b>Print...</b> (Ctrl+P) prints every page of the album, a sheet each (the Print
+dialog's page range chooses some); <b>Print Preview</b> shows the sheets first, one or two
+at a time (Esc or Close returns). Pictures that would print at fewer than 150 pixels per
+inch are named before the job, and you choose whether to go on. With a picture selected,
+the status bar shows how many pixels per inch it has on paper.</li>
 </ul>
-<p>When you close Zelbrin or open another album while the page has unsaved changes,
-Zelbrin asks whether to save them first.</p>
+<p>When you close Zelbrin or open another album while it has unsaved changes,
+Zelbrin asks whether to save them first. Press Esc or Close to close this help.</p>
 
 <h2>Settings</h2>
 <p>The grid, its spacing and the two snap switches are remembered between runs. In the

@@ -5,10 +5,10 @@
 namespace {
 
 // Each label shows the key that really runs its command: Ctrl+O runs Open
-// Image, so the label of Open Document shows no key.
+// Image, Ctrl+Shift+O Open Document.
 constexpr MenuItemDef kFile[] = {
     {ID_FILE_NEW, "&New Document\tCtrl+N"},
-    {ID_OPEN_DOCUMENT, "&Open Document..."},
+    {ID_OPEN_DOCUMENT, "&Open Document...\tCtrl+Shift+O"},
     {ID_FILE_OPEN, "Open &Image...\tCtrl+O"},
     {ID_SEPARATOR, ""},
     {ID_FILE_SAVE, "&Save\tCtrl+S"},

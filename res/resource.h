@@ -84,5 +84,6 @@ constexpr int IDC_UNDERLINE = 1011;
 constexpr int IDC_FONT = 1016;
 constexpr int IDC_EXPORT_WIDTH = 1017;
 constexpr int IDC_EXPORT_HEIGHT = 1018;
+constexpr int IDC_EXPORT_PPI = 1021;
 constexpr int IDC_TEXT_OK = 1019;
 constexpr int IDC_TEXT_LEFT = 1020;

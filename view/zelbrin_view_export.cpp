@@ -8,9 +8,11 @@
 #include "render/page_export.h"
 #include "platform/qt/win_app.h"
 #include "platform/qt/file_dialog.h"
+#include "platform/qt/frame_wnd.h"
 #include "platform/qt/gdi.h"
 #include "platform/qt/wait_cursor.h"
 #include "platform/win/afxmsgbox.h"
+#include "platform/win/app_resources.h"
 
 void CZelbrinView::OnExportPage() {
     int ch = 0, cw = 0;
@@ -18,7 +20,7 @@ void CZelbrinView::OnExportPage() {
     if (cw <= 0 || ch <= 0 || !ConfirmBlankPlaces("exported", false))
         return;
     CExportDialog dlg(window());
-    dlg.SetStartValues(cw, ch);
+    dlg.SetStartValues(cw, ch, m_metrics.fWidthInches, m_metrics.fHeightInches);
     if (dlg.DoModal() != IDOK)
         return;
     const int W = static_cast<int>(dlg.m_nWidth);
@@ -76,6 +78,9 @@ void CZelbrinView::OnExportPdf() {
             ExportAlbumToPdf(*doc, m_metrics, save.GetPathName(),
                              ppi > 0 && ppi <= 2400 ? ppi : kDefaultPdfPixelsPerInch, error, notes);
     }
+    // The pictures' loading progress ends with the export.
+    if (auto* frame = qobject_cast<CFrameWnd*>(window()))
+        frame->SetMessageText(AfxLoadString(AFX_IDS_IDLEMESSAGE));
     if (!done)
         AfxMessageBox("The album could not be exported: " + error + ".",
                       MB_OK | MB_ICONEXCLAMATION);

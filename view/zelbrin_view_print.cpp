@@ -8,6 +8,7 @@
 #include "platform/qt/frame_host.h"
 #include "platform/qt/frame_wnd.h"
 #include "platform/qt/gdi.h"
+#include "platform/qt/preview_view.h"
 #include "platform/qt/print_setup_dialog.h"
 #include "platform/qt/printer.h"
 #include "platform/qt/win_app.h"
@@ -32,7 +33,16 @@ BOOL CZelbrinView::OnPreparePrinting(CPrintInfo* pInfo) {
 
 void CZelbrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     m_nPrintPage = pInfo ? static_cast<int>(pInfo->m_nCurPage) - 1 : -1;
+    // Print Preview shows the recorded sheet scaled by interpolation, which
+    // looks at a few neighbouring pixels only: a picture far larger than it
+    // is shown would break up into single pixels (fine lettering most). Its
+    // pictures are averaged down to the pixels shown instead.
+    const bool preview = pInfo && pInfo->m_bPreview && GetPreview();
+    if (preview)
+        m_drawing.SetPrinterPixelCap(GetPreview()->ShownPixelsPerDot());
     OnDraw(pDC);
+    if (preview)
+        m_drawing.SetPrinterPixelCap(0.0);
     m_nPrintPage = -1;
 }
 

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPrintPreviewWidget>
 #include <QKeyEvent>
+#include <QPrinter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,7 +13,7 @@ constexpr int kMaxZoom = 2;
 
 CPreviewView::CPreviewView(QPrinter* printer, int nPages, std::function<void(QPrinter*)> paint,
                            QWidget* parent)
-    : QWidget(parent), m_pWidget(new QPrintPreviewWidget(printer, this)) {
+    : QWidget(parent), m_pWidget(new QPrintPreviewWidget(printer, this)), m_pPrinter(printer) {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
     auto* column = new QVBoxLayout(this);
@@ -55,9 +56,17 @@ CPreviewView::CPreviewView(QPrinter* printer, int nPages, std::function<void(QPr
         bar->addWidget(b);
     bar->addStretch(1);
     // The page is recorded once; zooming and paging redraw the recording.
-    connect(m_pWidget, &QPrintPreviewWidget::paintRequested, this,
-            [paint](QPrinter* p) { paint(p); });
-    connect(m_pWidget, &QPrintPreviewWidget::previewChanged, this, [this] { UpdateButtons(); });
+    connect(m_pWidget, &QPrintPreviewWidget::paintRequested, this, [this, paint](QPrinter* p) {
+        m_recordedScale = ShownPixelsPerDot();
+        paint(p);
+    });
+    m_rescaled.setSingleShot(true);
+    m_rescaled.setInterval(50);
+    connect(&m_rescaled, &QTimer::timeout, this, [this] { RecordAgainIfRescaled(); });
+    connect(m_pWidget, &QPrintPreviewWidget::previewChanged, this, [this] {
+        UpdateButtons();
+        m_rescaled.start();
+    });
     setFocusPolicy(Qt::StrongFocus);
     SetPages(nPages == 2 ? 2 : 1);
 }
@@ -100,6 +109,24 @@ void CPreviewView::UpdateButtons() {
     m_pPages->setText(m_nPages == 1 ? "Two Page" : "One Page");
     m_pZoomIn->setEnabled(m_nZoom < kMaxZoom);
     m_pZoomOut->setEnabled(m_nZoom > 0);
+}
+
+double CPreviewView::ShownPixelsPerDot() const {
+    // A zoom factor of 1 shows the sheet at its size in the widget's logical inches.
+    const int dpi = m_pPrinter ? m_pPrinter->logicalDpiY() : 0;
+    return dpi > 0 ? m_pWidget->zoomFactor() * logicalDpiY() * devicePixelRatioF() / dpi : 0.0;
+}
+
+void CPreviewView::RecordAgainIfRescaled() {
+    const double shown = ShownPixelsPerDot();
+    if (m_recordedScale > 0.0 && shown > 0.0 &&
+        (shown < m_recordedScale * 0.97 || shown > m_recordedScale * 1.5))
+        m_pWidget->updatePreview();
+}
+
+void CPreviewView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    m_rescaled.start();
 }
 
 void CPreviewView::keyPressEvent(QKeyEvent* e) {

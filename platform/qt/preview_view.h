@@ -2,6 +2,7 @@
 // of the view, with the preview tool bar above it.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -30,15 +31,26 @@ public:
     QToolButton* Button(const QString& text) const;
     // Refreshes which buttons are enabled and the page-count button's text.
     void UpdateButtons();
+    // Screen pixels for each printer dot as the sheets are shown now.
+    double ShownPixelsPerDot() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QToolButton* AddButton(const QString& text, std::function<void()> action);
     void SetPages(int nPages);
+    // The sheets are shown by interpolation, which looks at a few neighbouring
+    // pixels only: they are recorded again when shown smaller than they were
+    // recorded for (or much larger), so that the painter can average their
+    // pictures down to the pixels shown.
+    void RecordAgainIfRescaled();
 
     QPrintPreviewWidget* m_pWidget;
+    QPrinter* m_pPrinter;
+    double m_recordedScale = 0.0;
+    QTimer m_rescaled;
     QToolButton* m_pPrint = nullptr;
     QToolButton* m_pNext = nullptr;
     QToolButton* m_pPrev = nullptr;

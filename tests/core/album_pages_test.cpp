@@ -404,6 +404,15 @@ TEST_F(AlbumPages, ADamagedPageIsNamedAndKept) {
     ASSERT_TRUE(doc.SaveAlbumAs(dir.File("damaged.alb")));
     EXPECT_NE(ReadFileBytes(dir.File("damaged.alb")).find("Page 3\r\nPageLine x\r\n"),
               std::string::npos);
+    // One page shown is said as one.
+    damaged = text;
+    damaged.insert(damaged.find("Page 2\r\n") + 8, "PageLine x\r\n");
+    WriteFileBytes(dir.File("damaged.alb"), damaged);
+    MessageBoxRecorder one;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("damaged.alb").c_str()));
+    ASSERT_EQ(one.texts().size(), 2u);
+    EXPECT_EQ(one.texts()[1].rfind("Only the first page of the album can be shown: ", 0), 0u)
+        << one.texts()[1];
 }
 
 TEST_F(AlbumPages, FindMissingAndRecoveryCoverEveryPage) {

@@ -8,6 +8,7 @@
 #include "render/page_export.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/gdi.h"
+#include "platform/qt/preview_view.h"
 #include "platform/qt/printer.h"
 #include "platform/qt/status_bar.h"
 #include "platform/win/afxmsgbox.h"
@@ -20,16 +21,21 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGraphicsView>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <chrono>
@@ -269,6 +275,63 @@ TEST_F(Editor, DroppedPicturesShowTheirLoadingProgress) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Export PDF ends with "Ready" in the status bar, whatever the loading of
+// pictures left there.
+TEST_F(Editor, ExportPdfEndsAtReady) {
+    ASSERT_TRUE(Start());
+    Frame().SetMessageText("Loading picture 2 of 2...");
+    FileDialogScript pdf;
+    pdf.answers.push_back(std::vector<std::string>{dir.File("book.pdf")});
+    RouteCommand(Frame().GetCommandRoute(), ID_EXPORT_PDF);
+    EXPECT_TRUE(FileExists(dir.File("book.pdf")));
+    EXPECT_EQ(Frame().findChild<CStatusBar*>()->GetMessageText(), "Ready");
+}
+
+// Print Preview draws pictures smoothly in Two Page and One Page alike: a
+// picture of one-pixel black and white columns shown smaller shows in greys,
+// not as some of its columns picked out whole.
+TEST_F(Editor, PreviewDrawsPicturesSmoothlyInBothViews) {
+    ASSERT_TRUE(Start());
+    PageItem stripes = StripedJpegItem(dir.File("stripes.jpg"), 600, 400);
+    ASSERT_TRUE(stripes.pPixels);
+    stripes.rcPlace = RECT{20, 20, 620, 420};
+    Doc().AppendItem(stripes);
+    int ch = 0, cw = 0;
+    ClientExtent(View(), ch, cw);
+    ASSERT_TRUE(Frame().OnCommand(ID_FILE_PRINT_PREVIEW));
+    CPreviewView* preview = View().GetPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* sheets = preview->Widget()->findChild<QGraphicsView*>();
+    ASSERT_NE(sheets, nullptr);
+    for (const char* view : {"Two Page", "One Page"}) {
+        SCOPED_TRACE(view);
+        QTest::mouseClick(preview->Button(view), Qt::LeftButton);
+        QTest::qWait(300); // recorded again for the new scale
+        const QImage shot = sheets->viewport()->grab().toImage();
+        // The page is the white area; the picture lies where its place says.
+        QRect page;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) == qRgb(255, 255, 255))
+                    page |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(page.isEmpty());
+        const auto at = [&](int v, int extent, int origin, int size) {
+            return origin + static_cast<int>(static_cast<long long>(v) * size / extent);
+        };
+        const QRect inner(
+            QPoint(at(120, cw, page.left(), page.width()), at(100, ch, page.top(), page.height())),
+            QPoint(at(520, cw, page.left(), page.width()), at(340, ch, page.top(), page.height())));
+        int stark = 0, all = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x, ++all)
+                if (const int v = qGray(shot.pixel(x, y)); v < 25 || v > 230)
+                    ++stark;
+        ASSERT_GT(all, 100);
+        EXPECT_LT(stark * 20, all) << stark << " of " << all;
+    }
+    QTest::mouseClick(preview->Button("Close"), Qt::LeftButton);
+}
+
 TEST_F(Editor, ClosingAsksAndCanBeRefused) {
     ASSERT_TRUE(Start());
     FileDialogScript files;
@@ -386,10 +449,15 @@ TEST_F(Editor, ExportInTheWindowEqualsTheExportWithoutDialogs) {
     EXPECT_EQ(files.asked[0].filter, "JPEG files (*.jpg)");
     ASSERT_TRUE(FileExists(dir.File("window.jpg")));
 
+    // The dialog's size: the page at 300 pixels per inch.
+    const QImage window(QString::fromStdString(dir.File("window.jpg")));
+    EXPECT_EQ(window.width(), std::lround(300 * View().Metrics().fWidthInches));
+    EXPECT_EQ(window.height(), std::lround(300 * View().Metrics().fHeightInches));
     int h = 0, w = 0;
     ClientExtent(View(), h, w);
-    ASSERT_TRUE(ExportPageToJpeg(Doc().GetPage(), Doc().GetAlbumPath(), w, w, h,
-                                 dir.File("direct.jpg"), View().Metrics().fWidthInches));
+    ASSERT_TRUE(ExportPageToJpeg(Doc().GetPage(), Doc().GetAlbumPath(), w, window.width(),
+                                 window.height(), dir.File("direct.jpg"),
+                                 View().Metrics().fWidthInches));
     EXPECT_EQ(ReadFileBytes(dir.File("window.jpg")), ReadFileBytes(dir.File("direct.jpg")));
 }
 

@@ -165,7 +165,7 @@ std::vector<BadInput> Table() {
         {Where::CommandLine, "unknown option", "--frobnicate",
          "zelbrin: unknown option --frobnicate", 2},
         {Where::CommandLine, "width 0", "--export-jpeg|%D/o.jpg|--width|0",
-         "zelbrin: --width must lie between 1 and 3000", 2},
+         "zelbrin: --width must lie between 1 and 65500", 2},
         {Where::CommandLine, "height of letters", "--export-jpeg|%D/o.jpg|--height|12x",
          "zelbrin: --height needs a whole positive number, not \"12x\"", 2},
         {Where::CommandLine, "ppi too large", "--ppi|1001|--print-pdf|%D/o.pdf",

@@ -9,8 +9,10 @@
 #include "support/test_support.h"
 #include "view/zelbrin_view.h"
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 
 #include <cstdio>
 #include <cstring>
@@ -75,7 +77,9 @@ TEST(CommandLineParse, ModesAndErrors) {
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--export-jpeg"}, // no file
              {"--export-jpeg", "o.jpg", "--width", "0", "a.alb"},
-             {"--export-jpeg", "o.jpg", "--width", "3001", "a.alb"},
+             {"--export-jpeg", "o.jpg", "--width", "65501", "a.alb"},
+             {"--export-jpeg", "o.jpg", "--dpi", "300", "--width", "9", "a.alb"},
+             {"--dpi", "300", "a.alb"}, // resolution without export
              {"--export-jpeg", "o.jpg", "--height", "12x", "a.alb"},
              {"--export-jpeg", "o.jpg", "--height", "-5", "a.alb"},
              {"--width", "100", "a.alb"}, // size without export
@@ -95,7 +99,7 @@ TEST(CommandLineParse, ModesAndErrors) {
     const std::string usage = UsageText();
     for (const char* option :
          {"--ppi", "--template", "--insert", "--save-template", "--save-as", "--export-jpeg",
-          "--width", "--height", "--print", "--print-pdf", "--make-sample", "--help"})
+          "--width", "--height", "--dpi", "--print", "--print-pdf", "--make-sample", "--help"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -112,10 +116,24 @@ TEST(CommandLineParse, ExportSizeFollowsTheDialogsLinking) {
     ASSERT_TRUE(ResolveExportSize(800, 600, 123, 456, w, h, error));
     EXPECT_EQ(w, 123);
     EXPECT_EQ(h, 456);
-    // The other side would leave the range.
-    EXPECT_FALSE(ResolveExportSize(100, 1000, 2990, 0, w, h, error));
-    EXPECT_NE(error.find("3000"), std::string::npos);
-    EXPECT_FALSE(ResolveExportSize(1000, 100, 0, 3000, w, h, error));
+    // The other side would leave the range, or the whole the pixels allowed.
+    EXPECT_FALSE(ResolveExportSize(100, 1000, 65000, 0, w, h, error));
+    EXPECT_NE(error.find("65500"), std::string::npos);
+    EXPECT_FALSE(ResolveExportSize(1000, 100, 0, 65000, w, h, error));
+    EXPECT_FALSE(ResolveExportSize(800, 600, 12000, 0, w, h, error));
+    // --dpi: the page's inches at that resolution; A3 at 600 fits.
+    const struct {
+        int dpi;
+        double inchesW, inchesH;
+        int width, height;
+    } rows[] = {{300, 8.2677, 11.6929, 2480, 3508}, {600, 11.6929, 16.5354, 7016, 9921}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(ResolveExportSize(800, 600, 0, 0, w, h, error, r.dpi, r.inchesW, r.inchesH))
+            << error;
+        EXPECT_EQ(w, r.width);
+        EXPECT_EQ(h, r.height);
+    }
+    EXPECT_FALSE(ResolveExportSize(800, 600, 0, 0, w, h, error, 1200, 11.6929, 16.5354));
 }
 
 // Runs the program; returns its exit code, with its error output in err.
@@ -439,6 +457,14 @@ TEST(CommandLineRun, AnAlbumsRecordedPageExportsTheSameEverywhere) {
     EXPECT_EQ(QImage(QString::fromStdString(dir.File("page0.jpg"))).size(), QSize(350, 475));
     EXPECT_EQ(exports[1], exports[0]);
     EXPECT_EQ(exports[2], exports[0]);
+    // --dpi: the 7 x 9.5 inch page at 300 pixels per inch, recorded as such.
+    QString err;
+    ASSERT_EQ(
+        RunZelbrin({"--export-jpeg", "print.jpg", "--dpi", "300", "page.alb"}, err, dir.path()), 0)
+        << err.toStdString();
+    const QImage print(QString::fromStdString(dir.File("print.jpg")));
+    EXPECT_EQ(print.size(), QSize(2100, 2850));
+    EXPECT_EQ(print.dotsPerMeterX(), 11811); // 300 per inch
 }
 
 // The output of a tool the test command installs (poppler's), or empty.
@@ -523,4 +549,58 @@ TEST(CommandLineRun, BooksOfManyPages) {
         EXPECT_NE(printed.find(std::string("Pages:           ") + sheets), std::string::npos)
             << printed;
     }
+}
+
+// --pdf-ppi brings down the pictures' pixels only: the texts' words and the
+// pictures' places come out where they do at the default resolution.
+TEST(CommandLineRun, PdfPictureResolutionLeavesTextsAndPlaces) {
+    TempDir dir;
+    MakeSolidJpeg(dir.File("red.jpg"), 400, 300, 255, 0, 0);
+    WriteFileBytes(dir.File("page.alb"),
+                   "4\r\n2\r\n0 200 150\r\nred.jpg\r\nred.jpg\r\n33 27 183 227\r\n0 0 150 200\r\n"
+                   "1 100 25\r\nHarbour at dusk^\r\nArial\r\n0 0 0 0\r\n303 61 341 263\r\n"
+                   "0 0 25 100\r\nOrientation 1 0\r\nPixelsPerInch 50\r\n"
+                   "PageInches 7.000 9.500\r\n");
+    struct Export {
+        std::string words;
+        QRect red;
+        int imageWidth = 0;
+    };
+    const auto exportAt = [&](const QStringList& ppi) {
+        Export e;
+        QString err;
+        EXPECT_EQ(
+            RunZelbrin(ppi + QStringList{"--export-pdf", "p.pdf", "page.alb"}, err, dir.path()), 0)
+            << err.toStdString();
+        const QString pdf = QString::fromStdString(dir.File("p.pdf"));
+        e.words = ToolOutput("pdftotext", {"-bbox", pdf, "-"});
+        e.words.erase(0, e.words.find("<doc>")); // past the file's date
+        ToolOutput("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf,
+                                QString::fromStdString(dir.File("shown"))});
+        const QImage shown(QString::fromStdString(dir.File("shown.png")));
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (const QColor c = shown.pixelColor(x, y); c.red() > 200 && c.green() < 80)
+                    e.red |= QRect(x, y, 1, 1);
+        // pdfimages -list: two heading lines, then "page num type width ...".
+        const QStringList rows =
+            QString::fromStdString(ToolOutput("pdfimages", {"-list", pdf})).split('\n');
+        if (rows.size() > 2)
+            e.imageWidth = rows[2].simplified().section(' ', 3, 3).toInt();
+        return e;
+    };
+    const Export fine = exportAt({});
+    const Export coarse = exportAt({"--pdf-ppi", "10"});
+    ASSERT_NE(fine.words.find("Harbour"), std::string::npos) << fine.words;
+    EXPECT_EQ(coarse.words, fine.words);
+    // Its place, 27, 33 to 227, 183 on the page, to an edge pixel half covered.
+    for (const auto& [got, want] : {std::pair{fine.red.left(), 27},
+                                    {fine.red.top(), 33},
+                                    {fine.red.right(), 226},
+                                    {fine.red.bottom(), 182}})
+        EXPECT_NEAR(got, want, 1);
+    EXPECT_EQ(coarse.red, fine.red);
+    // The picture's own pixels: all 400 at 300 per inch, 4 inches at 10.
+    EXPECT_EQ(fine.imageWidth, 400);
+    EXPECT_LE(coarse.imageWidth, 41);
 }

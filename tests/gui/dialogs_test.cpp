@@ -469,160 +469,129 @@ TEST(AboutDialog, ShowsIconAndVersionAndEndsEveryWay) {
 
 // --------------------------------------------------------- Export as JPEG ---
 
-TEST(ExportDialog, StartValuesGiveTheFloatRatio) {
-    CExportDialog dlg;
-    EXPECT_EQ(dlg.m_nWidth, 0u);
-    EXPECT_EQ(dlg.m_nHeight, 0u);
-    EXPECT_EQ(dlg.m_bLinking, 0);
-    dlg.SetStartValues(800, 600);
-    EXPECT_EQ(dlg.m_nWidth, 800u);
-    EXPECT_EQ(dlg.m_nHeight, 600u);
-    EXPECT_EQ(dlg.m_fRatio, 1.3333334f);
-    EXPECT_GT(static_cast<double>(dlg.m_fRatio), 4.0 / 3.0); // slightly above 4/3
+namespace {
+
+// The fields' texts: width, height, resolution.
+std::vector<std::string> ExportFields(const CExportDialog& dlg) {
+    return {dlg.GetDlgItemText(IDC_EXPORT_WIDTH), dlg.GetDlgItemText(IDC_EXPORT_HEIGHT),
+            dlg.GetDlgItemText(IDC_EXPORT_PPI)};
 }
 
-TEST(ExportDialog, OpeningShowsTheClientSizeUnlinked) {
-    // The start values fill the fields as they are; linking starts with the
-    // user's first change.
-    CExportDialog dlg;
-    dlg.SetStartValues(800, 600);
-    OnNextModal([&](QDialog* w) {
-        EXPECT_EQ(w->windowTitle(), "Export as JPEG");
-        EXPECT_EQ(dlg.GetDlgItemText(IDC_EXPORT_HEIGHT), "600");
-        EXPECT_EQ(dlg.GetDlgItemText(IDC_EXPORT_WIDTH), "800");
-        EXPECT_EQ(dlg.m_nWidth, 800u);
-        EXPECT_EQ(dlg.m_nHeight, 600u);
-        EXPECT_EQ(dlg.m_bLinking, 0);
-        QTest::keyClick(Item(dlg, IDC_EXPORT_WIDTH), Qt::Key_Return);
-    });
-    ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.m_nWidth, 800u);
-    EXPECT_EQ(dlg.m_nHeight, 600u);
+// The most a refusal "between 1 and N." names, or 0.
+UINT MostNamedIn(const std::string& message) {
+    const std::size_t and_ = message.rfind(" and ");
+    return and_ == std::string::npos ? 0 : static_cast<UINT>(std::stoul(message.substr(and_ + 5)));
 }
 
-TEST(ExportDialog, TypingOneSideSetsTheOther) {
+} // namespace
+
+// The dialog opens on the page at print resolution, its float ratio linking
+// width and height; without inches the page counts 96 pixels to the inch.
+TEST(ExportDialog, OpensAtPrintResolution) {
+    const struct {
+        float inchesW, inchesH;
+        std::vector<std::string> shown;
+    } rows[] = {{8.0f, 6.0f, {"2400", "1800", "300"}}, {0.0f, 0.0f, {"2500", "1875", "300"}}};
+    for (const auto& row : rows) {
+        CExportDialog dlg;
+        dlg.SetStartValues(800, 600, row.inchesW, row.inchesH);
+        EXPECT_EQ(dlg.m_fRatio, 1.3333334f);
+        OnNextModal([&](QDialog* w) {
+            EXPECT_EQ(w->windowTitle(), "Export as JPEG");
+            EXPECT_EQ(ExportFields(dlg), row.shown);
+            QTest::keyClick(Item(dlg, IDC_EXPORT_WIDTH), Qt::Key_Return);
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(std::to_string(dlg.m_nWidth), row.shown[0]);
+        EXPECT_EQ(std::to_string(dlg.m_nHeight), row.shown[1]);
+        EXPECT_EQ(dlg.m_nPpi, 300u);
+    }
+}
+
+// Typing one field fills in the other two, which OK then takes; a text that
+// is no number links its leading digits and is refused in its own field.
+TEST(ExportDialog, TypingOneFieldSetsTheOthers) {
     struct Case {
         int typedInto;
         const char* text;
-        const char* otherShows;
-        UINT width, height; // after OK
+        std::vector<std::string> shown;
+        bool accepted;
     };
     const Case cases[] = {
-        {IDC_EXPORT_WIDTH, "400", "299", 400, 299},
-        {IDC_EXPORT_HEIGHT, "300", "400", 400, 300},
-        {IDC_EXPORT_WIDTH, "3000", "2249", 3000, 2249},
-        {IDC_EXPORT_HEIGHT, "1", "1", 1, 1},
-        // The linking reads the leading digits; 12 / r is just below 9.
-        {IDC_EXPORT_WIDTH, "12px", "8", 0, 0},
+        {IDC_EXPORT_WIDTH, "400", {"400", "299", "50"}, true}, // 400 / 1.3333334 < 300
+        {IDC_EXPORT_HEIGHT, "300", {"400", "300", "50"}, true},
+        {IDC_EXPORT_WIDTH, "3000", {"3000", "2249", "375"}, true},
+        {IDC_EXPORT_HEIGHT, "1", {"1", "1", "1"}, true},
+        {IDC_EXPORT_PPI, "600", {"4800", "3600", "600"}, true},
+        {IDC_EXPORT_PPI, "72", {"576", "432", "72"}, true},
+        {IDC_EXPORT_WIDTH, "12px", {"12px", "8", "2"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         MessageBoxRecorder boxes;
         CExportDialog dlg;
-        dlg.SetStartValues(800, 600);
-        int other = c.typedInto == IDC_EXPORT_WIDTH ? IDC_EXPORT_HEIGHT : IDC_EXPORT_WIDTH;
+        dlg.SetStartValues(800, 600, 8.0f, 6.0f);
         OnNextModal([&](QDialog*) {
             TypeInto(Item(dlg, c.typedInto), c.text);
-            EXPECT_EQ(dlg.GetDlgItemText(other), c.otherShows);
-            EXPECT_EQ(dlg.m_bLinking, 0);
+            EXPECT_EQ(ExportFields(dlg), c.shown);
             Click(dlg, IDOK);
-            if (c.width == 0) { // refused: "12px" is no number
+            if (!c.accepted) {
                 EXPECT_EQ(boxes.texts(),
                           std::vector<std::string>{"Please enter a positive integer."});
-                EXPECT_TRUE(HasFocus(dlg, IDC_EXPORT_WIDTH));
+                EXPECT_TRUE(HasFocus(dlg, c.typedInto));
                 Click(dlg, IDCANCEL);
             }
         });
-        int result = dlg.DoModal();
-        if (c.width == 0) {
-            EXPECT_EQ(result, IDCANCEL);
+        const int result = dlg.DoModal();
+        ASSERT_EQ(result, c.accepted ? IDOK : IDCANCEL);
+        if (!c.accepted)
             continue;
-        }
-        ASSERT_EQ(result, IDOK);
         EXPECT_TRUE(boxes.texts().empty());
-        EXPECT_EQ(dlg.m_nWidth, c.width);
-        EXPECT_EQ(dlg.m_nHeight, c.height);
+        EXPECT_EQ(std::to_string(dlg.m_nWidth), c.shown[0]);
+        EXPECT_EQ(std::to_string(dlg.m_nHeight), c.shown[1]);
+        EXPECT_EQ(std::to_string(dlg.m_nPpi), c.shown[2]);
     }
 }
 
-TEST(ExportDialog, ChangeNotificationsFollowTheUpdateOnes) {
-    // Typing 400 into Width: its update stores height 299 and writes it;
-    // the height field's change stores width 299 * r = 398; then the
-    // width's own change stores height 398 / r = 298. The other order
-    // would leave different numbers.
-    CExportDialog dlg;
-    dlg.SetStartValues(800, 600);
+// A value too large is refused in the field it was typed into, naming the
+// most that field takes; that most, typed, fills in values the dialog takes.
+// A3 at 600 pixels per inch is taken.
+TEST(ExportDialog, NeverFillsInAValueItRefuses) {
+    for (int field : {IDC_EXPORT_WIDTH, IDC_EXPORT_HEIGHT, IDC_EXPORT_PPI}) {
+        SCOPED_TRACE(field);
+        MessageBoxRecorder boxes;
+        CExportDialog dlg;
+        dlg.SetStartValues(900, 1273, 11.693f, 16.535f); // A3 at 77 pixels per inch
+        UINT width = 0, height = 0;
+        OnNextModal([&](QDialog* w) {
+            TypeInto(Item(dlg, field), "99999");
+            Click(dlg, IDOK);
+            ASSERT_EQ(boxes.texts().size(), 1u);
+            EXPECT_TRUE(HasFocus(dlg, field));
+            const UINT most = MostNamedIn(boxes.texts()[0]);
+            EXPECT_GT(most, 1u) << boxes.texts()[0];
+            TypeInto(Item(dlg, field), std::to_string(most).c_str());
+            const std::vector<std::string> shown = ExportFields(dlg);
+            width = static_cast<UINT>(std::stoul(shown[0]));
+            height = static_cast<UINT>(std::stoul(shown[1]));
+            Click(dlg, IDOK);
+            EXPECT_FALSE(w->isVisible());
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(boxes.texts().size(), 1u);
+        EXPECT_EQ(dlg.m_nWidth, width);
+        EXPECT_EQ(dlg.m_nHeight, height);
+        EXPECT_TRUE(ExportSizeFits(dlg.m_nWidth, dlg.m_nHeight));
+    }
+    CExportDialog a3;
+    a3.SetStartValues(900, 1273, 11.693f, 16.535f);
     OnNextModal([&](QDialog*) {
-        TypeInto(Item(dlg, IDC_EXPORT_WIDTH), "400");
-        EXPECT_EQ(dlg.GetDlgItemText(IDC_EXPORT_HEIGHT), "299");
-        EXPECT_EQ(dlg.m_nWidth, 398u);
-        EXPECT_EQ(dlg.m_nHeight, 298u);
-        // A change by the program links the same way.
-        dlg.SetDlgItemText(IDC_EXPORT_HEIGHT, "300");
-        EXPECT_EQ(dlg.GetDlgItemText(IDC_EXPORT_WIDTH), "400");
-        EXPECT_EQ(dlg.m_nHeight, 299u); // width 400's change: 400 / r
-        EXPECT_EQ(dlg.m_nWidth, 398u);  // then the height's: 299 * r
-        EXPECT_EQ(dlg.m_bLinking, 0);
-        Click(dlg, IDCANCEL);
+        TypeInto(Item(a3, IDC_EXPORT_PPI), "600");
+        EXPECT_EQ(ExportFields(a3), (std::vector<std::string>{"7016", "9921", "600"}));
+        Click(a3, IDOK);
     });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-}
-
-TEST(ExportDialog, NonNumberWidthGivesHeightZeroAndOkRefusesTheRange) {
-    MessageBoxRecorder boxes;
-    CExportDialog dlg;
-    dlg.SetStartValues(800, 600);
-    OnNextModal([&](QDialog* w) {
-        TypeInto(Item(dlg, IDC_EXPORT_WIDTH), "abc");
-        EXPECT_EQ(dlg.GetDlgItemText(IDC_EXPORT_HEIGHT), "0");
-        Click(dlg, IDOK);
-        EXPECT_TRUE(w->isVisible());
-        ASSERT_EQ(boxes.texts(),
-                  std::vector<std::string>{"Please enter an integer between 1 and 3000."});
-        EXPECT_EQ(boxes.boxes()[0].type, MB_ICONEXCLAMATION);
-        EXPECT_TRUE(HasFocus(dlg, IDC_EXPORT_HEIGHT)); // the height is checked first
-        TypeInto(Item(dlg, IDC_EXPORT_HEIGHT), "3001");
-        EXPECT_EQ(dlg.GetDlgItemText(IDC_EXPORT_WIDTH), "4001");
-        Click(dlg, IDOK);
-        ASSERT_EQ(boxes.boxes().size(), 2u);
-        EXPECT_EQ(boxes.boxes()[1].text, "Please enter an integer between 1 and 3000.");
-        EXPECT_TRUE(HasFocus(dlg, IDC_EXPORT_HEIGHT));
-        Click(dlg, IDCANCEL);
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-}
-
-TEST(ExportDialog, HeightIsValidatedBeforeWidth) {
-    MessageBoxRecorder boxes;
-    CExportDialog dlg;
-    dlg.SetStartValues(800, 600);
-    OnNextModal([&](QDialog*) {
-        // Height "x" links the width to "0": the width alone would give the
-        // range message, the height gives the number message first.
-        TypeInto(Item(dlg, IDC_EXPORT_HEIGHT), "x");
-        EXPECT_EQ(dlg.GetDlgItemText(IDC_EXPORT_WIDTH), "0");
-        Click(dlg, IDOK);
-        ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Please enter a positive integer."});
-        EXPECT_EQ(boxes.boxes()[0].type, MB_OK);
-        EXPECT_TRUE(HasFocus(dlg, IDC_EXPORT_HEIGHT));
-        // A good height, then the width's own message.
-        dlg.SetDlgItemText(IDC_EXPORT_HEIGHT, "300"); // width follows: 400
-        dlg.SetDlgItemText(IDC_EXPORT_WIDTH, "-4");   // height follows: -3
-        dlg.SetDlgItemText(IDC_EXPORT_HEIGHT, "150"); // width follows: 200
-        {
-            // The fields can disagree with the ratio when the program writes
-            // one without linking; the width is then checked on its own.
-            QSignalBlocker block(Item(dlg, IDC_EXPORT_WIDTH));
-            qobject_cast<QLineEdit*>(Item(dlg, IDC_EXPORT_WIDTH))->setText("9000");
-        }
-        Click(dlg, IDOK);
-        ASSERT_EQ(boxes.boxes().size(), 2u);
-        EXPECT_EQ(boxes.boxes()[1].text, "Please enter an integer between 1 and 3000.");
-        EXPECT_TRUE(HasFocus(dlg, IDC_EXPORT_WIDTH));
-        EXPECT_EQ(dlg.m_nHeight, 150u); // stored before the width failed
-        Click(dlg, IDCANCEL);
-    });
-    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(a3.DoModal(), IDOK);
+    EXPECT_EQ(a3.m_nWidth * a3.m_nHeight, 7016u * 9921u);
 }
 
 // The page's measure of a text: the design's box holds "some text", and a

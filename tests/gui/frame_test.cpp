@@ -18,8 +18,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
@@ -144,10 +146,10 @@ TEST_F(FrameTest, MenuBarHasTheNineMenusAndLabelsWithKeys) {
     for (QAction* a : frame.GetMenu(0)->actions())
         file << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(file,
-              (QStringList{"&New Document\tCtrl+N", "&Open Document...", "Open &Image...\tCtrl+O",
-                           "-", "&Save\tCtrl+S", "Save &As...", "&Export Page...", "Export P&DF...",
-                           "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
-                           "Recent File", "-", "E&xit"}));
+              (QStringList{"&New Document\tCtrl+N", "&Open Document...\tCtrl+Shift+O",
+                           "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
+                           "&Export Page...", "Export P&DF...", "-", "&Print...\tCtrl+P",
+                           "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(frame.windowTitle(), "Untitled[*] - Zelbrin"); // "[*]": the unsaved mark
 }
 
@@ -456,6 +458,19 @@ TEST_F(FrameTest, HelpTopicsShowsTheHelpPage) {
     ASSERT_NE(frame.GetHelpWindow(), nullptr);
     EXPECT_TRUE(frame.GetHelpWindow()->isVisible());
     EXPECT_TRUE(frame.GetHelpWindow()->toPlainText().contains("Open Image"));
+    // Esc, wherever the focus is in it, and the Close button close it.
+    CHelpWindow* help = frame.GetHelpWindow();
+    QWidget* text = help->findChild<QTextBrowser*>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    topics->trigger();
+    ASSERT_TRUE(help->isVisible());
+    ASSERT_NE(help->CloseButton(), nullptr);
+    QTest::mouseClick(help->CloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(help->isVisible());
+    topics->trigger();
     frame.close();
     EXPECT_FALSE(frame.GetHelpWindow()->isVisible());
 }

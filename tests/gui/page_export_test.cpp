@@ -195,8 +195,11 @@ TEST_F(Export, FailuresAreReportedAndNothingIsLeftBehind) {
     EXPECT_TRUE(boxes.texts().empty());
 
     EXPECT_FALSE(ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 0, 10, dir.File("a.jpg")));
+    // A side beyond JPEG's own, and more pixels than the page bitmap may hold.
     EXPECT_FALSE(
-        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 3001, 10, dir.File("a.jpg")));
+        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 65501, 10, dir.File("a.jpg")));
+    EXPECT_FALSE(
+        ExportPageToJpeg(doc.GetPage(), doc.GetAlbumPath(), cw, 12000, 9000, dir.File("a.jpg")));
     EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 

@@ -73,10 +73,10 @@ TEST(MenuTable, FileMenuOrderAndSeparators) {
     for (const MenuItemDef& item : GetMainMenu()[0].items)
         labels.push_back(item.nID == ID_SEPARATOR ? "-" : item.text);
     EXPECT_EQ(labels, (std::vector<std::string>{
-                          "&New Document\tCtrl+N", "&Open Document...", "Open &Image...\tCtrl+O",
-                          "-", "&Save\tCtrl+S", "Save &As...", "&Export Page...", "Export P&DF...",
-                          "-", "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
-                          "Recent File", "-", "E&xit"}));
+                          "&New Document\tCtrl+N", "&Open Document...\tCtrl+Shift+O",
+                          "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
+                          "&Export Page...", "Export P&DF...", "-", "&Print...\tCtrl+P",
+                          "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
 }
 
 TEST(MenuTable, EveryLabelShowsAKeyThatRunsItsCommand) {
@@ -89,7 +89,7 @@ TEST(MenuTable, EveryLabelShowsAKeyThatRunsItsCommand) {
         EXPECT_NE(std::find(keys.begin(), keys.end(), text.substr(tab + 1)), keys.end()) << text;
     }
     EXPECT_EQ(KeysOf(ID_FILE_OPEN), (std::vector<std::string>{"Ctrl+O"}));
-    EXPECT_TRUE(KeysOf(ID_OPEN_DOCUMENT).empty());
+    EXPECT_EQ(KeysOf(ID_OPEN_DOCUMENT), (std::vector<std::string>{"Ctrl+Shift+O"}));
 }
 
 TEST(MenuTable, EveryCommandHasAPrompt) {
