@@ -3,7 +3,8 @@
 // N / 5 names) put four to a page with --fill-pages, saved and exported
 // as one PDF. For 30, 60, 120 and 240 photographs it prints the run's time
 // and its peak memory (target for 240: below 400 MiB), then the peak of
-// opening the saved book of 240 and exporting it again.
+// opening the saved book of 240 and exporting it again. Another build of the
+// program can be measured by naming it: bench_batch_book [PROGRAM].
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+const char* g_program = ZELBRIN_EXE;
+
 struct Run {
     int status = -1;
     double seconds = 0;
@@ -35,13 +38,13 @@ Run RunProgram(const std::vector<std::string>& args) {
     const pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(ZELBRIN_EXE));
+        argv.push_back(const_cast<char*>(g_program));
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
             _exit(127);
-        execv(ZELBRIN_EXE, argv.data());
+        execv(g_program, argv.data());
         _exit(127);
     }
     Run run;
@@ -59,7 +62,9 @@ void Print(const char* what, const Run& run) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1)
+        g_program = argv[1];
     std::vector<fs::path> photos;
     for (const char* name : {"Flow", "Honeywave", "SafeLanding", "Shell", "Volna"}) {
         const fs::path p =
