@@ -106,14 +106,17 @@ BOOL CZelbrinDoc::OnOpenDocument(const char* givenPath) {
     std::vector<Page> pages = parsed.pages;
     for (Page& page : pages)
         FindAlbumPictures(path, page, missing);
-    // Every page takes the layout template loaded now.
+    // Every page takes the layout template it was laid out with, or, in an
+    // album that records none, the one loaded now.
     const SlotsState slots = CurPage().templateSlots;
     DeleteAllItems();
     m_pages.clear();
-    for (Page& read : pages) {
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        Page& read = pages[p];
         Page page;
         page.nPageId = NewPageId();
-        page.templateSlots = slots;
+        page.templateSlots =
+            p < parsed.templateRead.size() && parsed.templateRead[p] ? read.templateSlots : slots;
         page.unknownLines = std::move(read.unknownLines);
         // The inches it was saved on, until the page settles on the view's.
         page.fWidthInches = read.fWidthInches;

@@ -2,8 +2,10 @@
 
 #include "records/fixed_text.h"
 #include "formats/line_reader.h"
+#include "formats/template_file.h"
 #include "base/c_locale.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -128,6 +130,7 @@ const char kPixelsPerInchKey[] = "PixelsPerInch";
 const char kPageInchesKey[] = "PageInches";
 const char kOrientationKey[] = "Orientation";
 const char kRecoveredAlbumKey[] = "RecoveredAlbum";
+const char kTemplateKey[] = "Template";
 // Page 1's own lines of keys this version does not know (a further page's,
 // kept from its block, once it became page 1), each behind this key: written
 // bare they could read as a known key or start a block.
@@ -214,9 +217,22 @@ std::string KeyOf(const std::string& line) {
     return line.substr(0, line.find(' '));
 }
 
+// A "Template" line's values as the page's slots; false (the page keeps its
+// slots) when they do not read.
+bool ReadTemplate(const std::string& values, Page& page) {
+    std::vector<TemplateSlot> slots;
+    std::string reason;
+    if (!ParseSlotsValues(values, slots, reason))
+        return false;
+    page.templateSlots = SlotsState{};
+    page.templateSlots.nCount = static_cast<int>(slots.size());
+    std::copy(slots.begin(), slots.end(), page.templateSlots.list.begin());
+    return true;
+}
+
 // A further page's block: its lines (behind their "PageLine " prefix) read
 // as a page's records and keyed lines; an empty string, or why not.
-std::string ReadPageBlock(const std::vector<std::string>& block, Page& page) {
+std::string ReadPageBlock(const std::vector<std::string>& block, Page& page, bool& templateRead) {
     std::string body;
     for (std::size_t i = 1; i < block.size(); ++i)
         body += block[i].substr(kPageLinePrefix) + "\r\n";
@@ -227,7 +243,10 @@ std::string ReadPageBlock(const std::vector<std::string>& block, Page& page) {
     bool seen = false;
     std::string line;
     while (lines.Next(line)) {
-        if (KeyOf(line) != kOrientationKey) {
+        if (KeyOf(line) == kTemplateKey) {
+            if (!templateRead)
+                templateRead = ReadTemplate(line.substr(KeyOf(line).size()), page);
+        } else if (KeyOf(line) != kOrientationKey) {
             page.unknownLines.push_back(line);
         } else if (!seen) {
             seen = true;
@@ -263,11 +282,13 @@ void ReadExtras(LineReader& lines, AlbumParse& album) {
                                                  rest.begin() + static_cast<long>(end));
             const std::string number = std::to_string(album.pages.size() + 1);
             Page page;
+            bool templateRead = false;
             std::string problem = line == std::string(kPageKey) + " " + number
-                                      ? ReadPageBlock(block, page)
+                                      ? ReadPageBlock(block, page, templateRead)
                                       : "it is not numbered " + number;
             if (problem.empty() && extras.pagesProblem.empty()) {
                 album.pages.push_back(std::move(page));
+                album.templateRead.push_back(templateRead);
             } else {
                 // Kept as it stands, and every later block with it, so
                 // that the pages keep their order when written back.
@@ -284,7 +305,8 @@ void ReadExtras(LineReader& lines, AlbumParse& album) {
             continue;
         }
         const bool known = key == kPixelsPerInchKey || key == kPageInchesKey ||
-                           key == kOrientationKey || key == kRecoveredAlbumKey;
+                           key == kOrientationKey || key == kRecoveredAlbumKey ||
+                           key == kTemplateKey;
         if (!known) {
             extras.unknownLines.push_back(line);
             continue;
@@ -303,6 +325,8 @@ void ReadExtras(LineReader& lines, AlbumParse& album) {
             ReadOrientations(values, pages[0].items, extras);
         } else if (key == kRecoveredAlbumKey && values.size() > 1) {
             extras.recoveredAlbum = values.substr(1);
+        } else if (key == kTemplateKey) {
+            album.templateRead[0] = ReadTemplate(values, pages[0]);
         }
     }
     for (std::size_t i = 0; i < extras.orientations.size(); ++i)
@@ -365,6 +389,7 @@ AlbumParse ParseAlbumText(const std::string& text) {
         return result;
     }
     result.pages.resize(1);
+    result.templateRead.assign(1, false);
     if (!ReadRecords(lines, result.pages.front().items)) {
         result.pages.clear();
         result.refusal = AlbumRefusal::Malformed;
@@ -405,8 +430,14 @@ std::string RecordsText(const Page& page) {
         orientations +=
             item.nKind != ITEM_PICTURE ? " 0" : FormatC(" %d", o >= 1 && o <= 8 ? o : 1);
     }
-    if (!items.empty())
-        AppendLine(out, orientations);
+    if (items.empty())
+        return out;
+    AppendLine(out, orientations);
+    // The slots the page was laid out with, for snapping when it is opened again.
+    const SlotsState& slots = page.templateSlots;
+    AppendLine(out,
+               std::string(kTemplateKey) + " " +
+                   FormatSlotsValues(slots.list.data(), std::clamp(slots.nCount, 0, MAX_SLOTS)));
     return out;
 }
 

@@ -47,7 +47,7 @@ enum class AlbumRefusal { None, Malformed, WrongVersion };
 // pixels. A picture keeps the head line's size, and its two path lines, in
 // the file's backslash form, in recordRelLine and recordFullLine; its szPath
 // and szRelPath are empty. Every page has the inches of "PageInches" (0 when
-// not recorded), and the default slots (an album records none).
+// not recorded), and the slots of its "Template" line, else the default ones.
 //
 // Page 1 is the records a version-4 reader reads. Each further page follows
 // after the extras as a block that such a reader keeps as unknown lines:
@@ -61,6 +61,9 @@ struct AlbumParse {
     AlbumRefusal refusal = AlbumRefusal::None;
     std::vector<Page> pages; // at least one when the album is read
     AlbumExtras extras;
+    // Whether each page's "Template" line (its layout template's slots, none
+    // used) was read: a page without one has the default slots.
+    std::vector<bool> templateRead;
 };
 
 // Reads a whole album file's text. Any malformed part of page 1's records

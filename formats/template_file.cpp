@@ -3,6 +3,7 @@
 #include "formats/line_reader.h"
 #include "base/c_locale.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -102,4 +103,22 @@ std::string FormatTemplateText(const std::vector<RECT>& placements, int pageWidt
                        static_cast<float>(w / W), static_cast<float>(h / H));
     }
     return out;
+}
+
+std::string FormatSlotsValues(const TemplateSlot* slots, int count) {
+    std::string out = FormatC("%d", count);
+    for (int i = 0; i < count; ++i)
+        out += FormatC(" %f %f %f %f", static_cast<double>(slots[i].fCenterX),
+                       static_cast<double>(slots[i].fCenterY), static_cast<double>(slots[i].fWidth),
+                       static_cast<double>(slots[i].fHeight));
+    return out;
+}
+
+bool ParseSlotsValues(const std::string& values, std::vector<TemplateSlot>& slots,
+                      std::string& reason) {
+    // One value a line: the template file's own layout.
+    std::string text = values;
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; }, '\n');
+    return ParseTemplateText(text, slots, reason);
 }

@@ -25,3 +25,11 @@ bool ParseTemplateText(const std::string& text, std::vector<TemplateSlot>& slots
 // pageHeight pixels (both above 0), in the C locale. The centre x is printed
 // from its full-precision quotient, the other three from single precision.
 std::string FormatTemplateText(const std::vector<RECT>& placements, int pageWidth, int pageHeight);
+
+// A page's template as an album records it, on one line after its key: the
+// slot count, then the four "%f" fractions of each slot, all separated by
+// blanks, in the C locale.
+std::string FormatSlotsValues(const TemplateSlot* slots, int count);
+// Reads such values as ParseTemplateText reads a file (slots with bUsed 0).
+bool ParseSlotsValues(const std::string& values, std::vector<TemplateSlot>& slots,
+                      std::string& reason);

@@ -155,10 +155,11 @@ bool CheckAlbumInput(const std::uint8_t* data, std::size_t size, std::string& fa
     for (std::size_t p = 0; p < first.pages.size(); ++p) {
         const std::vector<PageItem>&was = first.pages[p].items, &now = second.pages[p].items;
         if (now.size() != was.size() ||
-            first.pages[p].unknownLines != second.pages[p].unknownLines) {
-            failure =
-                FormatC("page %zu: %zu records read back as %zu, or its unknown lines changed",
-                        p + 1, was.size(), now.size());
+            first.pages[p].unknownLines != second.pages[p].unknownLines ||
+            first.pages[p].templateSlots.nCount != second.pages[p].templateSlots.nCount) {
+            failure = FormatC("page %zu: %zu records read back as %zu, or its unknown lines or "
+                              "template changed",
+                              p + 1, was.size(), now.size());
             return false;
         }
         for (std::size_t i = 0; i < was.size(); ++i) {

@@ -115,8 +115,13 @@ TEST_F(AlbumFile, WorkedExampleIsWrittenByteForByte) {
                                  "\r\n10 10 130 170\r\n0 0 120 160\r\n1 100 25\r\n"
                                  "Summer\r\r\n1998^\r\nArial\r\n16711680 0 0 1\r\n"
                                  "200 300 235 450\r\n0 0 25 100\r\n"
-                                 // After the records: the picture's orientation, none for the text.
-                                 "Orientation 1 0\r\n";
+                                 // After the records: the picture's orientation, none for the
+                                 // text, and the page's template (the default six slots).
+                                 "Orientation 1 0\r\nTemplate 6 0.250000 0.166666 0.480000 "
+                                 "0.313000 0.750000 0.166666 0.480000 0.313000 0.250000 "
+                                 "0.500000 0.480000 0.313000 0.750000 0.500000 0.480000 "
+                                 "0.313000 0.250000 0.833333 0.480000 0.313000 0.750000 "
+                                 "0.833333 0.480000 0.313000\r\n";
     EXPECT_EQ(ReadFileBytes(dir.File("Albums/trip/page.alb")), expected);
     EXPECT_FALSE(doc.IsAlbumModified());
     EXPECT_TRUE(doc.HasFile());

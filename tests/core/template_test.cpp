@@ -225,6 +225,37 @@ TEST_F(Templates, TemplateSurvivesFileNewAndOpenDocumentUsedFlagsFollowThePictur
               doc.GetPage().At(0).rcPlace.bottom); // the lower slot
 }
 
+// A page keeps the template it was laid out with, whatever is loaded when its
+// album is opened again, so that a drop lands in the slots the page shows; an
+// album that records none takes the loaded one.
+TEST_F(Templates, AnAlbumKeepsThePagesTemplate) {
+    WriteFileBytes(dir.File("two.zbt"), "2\r\n0.5\r\n0.25\r\n0.5\r\n0.25\r\n"
+                                        "0.5\r\n0.75\r\n0.5\r\n0.25\r\n");
+    WriteFileBytes(dir.File("none.zbt"), "0\r\n");
+    ASSERT_TRUE(doc.LoadTemplateFile(dir.File("two.zbt").c_str()));
+    ASSERT_TRUE(doc.AddPicture(Land().c_str()));
+    ASSERT_TRUE(doc.AddPicture(Land().c_str()));
+    const RECT upper = doc.GetPage().At(0).rcPlace, lower = doc.GetPage().At(1).rcPlace;
+    ASSERT_TRUE(doc.SaveAlbumAs(dir.File("a.alb")));
+    ASSERT_TRUE(doc.LoadTemplateFile(dir.File("none.zbt").c_str()));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("a.alb").c_str()));
+    EXPECT_EQ(doc.GetPage().templateSlots.nCount, 2);
+    ASSERT_TRUE(doc.SnapToTemplate(1, lower, POINT{240, 100}));
+    EXPECT_EQ(doc.GetPage().At(1).rcPlace, upper);
+    EXPECT_TRUE(Near(doc.GetPage().At(0).rcPlace, lower, 1)); // fitted to the slot's rectangle
+
+    std::string text = ReadFileBytes(dir.File("a.alb"));
+    const std::size_t line = text.find("Template ");
+    ASSERT_NE(line, std::string::npos);
+    text.erase(line, text.find('\n', line) + 1 - line);
+    WriteFileBytes(dir.File("old.alb"), text);
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("old.alb").c_str()));
+    EXPECT_EQ(doc.GetPage().templateSlots.nCount, 2); // the page's, loaded with a.alb
+    ASSERT_TRUE(doc.LoadTemplateFile(dir.File("none.zbt").c_str()));
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("old.alb").c_str()));
+    EXPECT_EQ(doc.GetPage().templateSlots.nCount, 0);
+}
+
 TEST_F(Templates, MalformedFilesAreRefusedWholeWithTheSlotsUntouched) {
     WriteFileBytes(dir.File("two.zbt"), "2\r\n0.5\r\n0.25\r\n0.5\r\n0.25\r\n"
                                         "0.5\r\n0.75\r\n0.5\r\n0.25\r\n");
