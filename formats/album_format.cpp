@@ -401,6 +401,20 @@ AlbumParse ParseAlbumText(const std::string& text) {
 
 namespace {
 
+// Whether two templates have the same slots, used or not.
+bool SameSlots(const SlotsState& a, const SlotsState& b) {
+    if (a.nCount != b.nCount)
+        return false;
+    for (int i = 0; i < std::clamp(a.nCount, 0, MAX_SLOTS); ++i) {
+        const TemplateSlot &x = a.list[static_cast<std::size_t>(i)],
+                           &y = b.list[static_cast<std::size_t>(i)];
+        if (x.fCenterX != y.fCenterX || x.fCenterY != y.fCenterY || x.fWidth != y.fWidth ||
+            x.fHeight != y.fHeight)
+            return false;
+    }
+    return true;
+}
+
 // A page's record count, records and "Orientation" line.
 std::string RecordsText(const Page& page) {
     const std::vector<PageItem>& items = page.items;
@@ -430,11 +444,13 @@ std::string RecordsText(const Page& page) {
         orientations +=
             item.nKind != ITEM_PICTURE ? " 0" : FormatC(" %d", o >= 1 && o <= 8 ? o : 1);
     }
-    if (items.empty())
-        return out;
-    AppendLine(out, orientations);
-    // The slots the page was laid out with, for snapping when it is opened again.
+    if (!items.empty())
+        AppendLine(out, orientations);
+    // The slots the page was laid out with, for snapping when it is opened
+    // again; an empty page with the default ones records none.
     const SlotsState& slots = page.templateSlots;
+    if (items.empty() && SameSlots(slots, DefaultSlots()))
+        return out;
     AppendLine(out,
                std::string(kTemplateKey) + " " +
                    FormatSlotsValues(slots.list.data(), std::clamp(slots.nCount, 0, MAX_SLOTS)));
