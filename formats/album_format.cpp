@@ -231,7 +231,10 @@ bool ReadTemplate(const std::string& values, Page& page) {
 }
 
 // A further page's block: its lines (behind their "PageLine " prefix) read
-// as a page's records and keyed lines; an empty string, or why not.
+// as a page's records and keyed lines; an empty string, or why not. The
+// block's own "Orientation" and "Template" lines come first; a later line of
+// either key is one of the page's own lines (written there once the page
+// was page 1) and is kept with its unknown lines.
 std::string ReadPageBlock(const std::vector<std::string>& block, Page& page, bool& templateRead) {
     std::string body;
     for (std::size_t i = 1; i < block.size(); ++i)
@@ -243,12 +246,13 @@ std::string ReadPageBlock(const std::vector<std::string>& block, Page& page, boo
     bool seen = false;
     std::string line;
     while (lines.Next(line)) {
-        if (KeyOf(line) == kTemplateKey) {
+        if (KeyOf(line) == kTemplateKey && !templateRead) {
+            templateRead = ReadTemplate(line.substr(KeyOf(line).size()), page);
             if (!templateRead)
-                templateRead = ReadTemplate(line.substr(KeyOf(line).size()), page);
-        } else if (KeyOf(line) != kOrientationKey) {
+                page.unknownLines.push_back(line);
+        } else if (KeyOf(line) != kOrientationKey || seen) {
             page.unknownLines.push_back(line);
-        } else if (!seen) {
+        } else {
             seen = true;
             const std::size_t space = line.find(' ');
             ReadOrientations(space == std::string::npos ? "" : line.substr(space), page.items,
@@ -415,8 +419,10 @@ bool SameSlots(const SlotsState& a, const SlotsState& b) {
     return true;
 }
 
-// A page's record count, records and "Orientation" line.
-std::string RecordsText(const Page& page) {
+// A page's record count, records, "Orientation" and "Template" lines; a
+// further page's block always has both, page 1 only when it holds items
+// (and its template when that is not the default one).
+std::string RecordsText(const Page& page, bool bBlock) {
     const std::vector<PageItem>& items = page.items;
     std::string out;
     AppendLine(out, FormatC("%d", static_cast<int>(items.size())));
@@ -444,12 +450,12 @@ std::string RecordsText(const Page& page) {
         orientations +=
             item.nKind != ITEM_PICTURE ? " 0" : FormatC(" %d", o >= 1 && o <= 8 ? o : 1);
     }
-    if (!items.empty())
+    if (bBlock || !items.empty())
         AppendLine(out, orientations);
     // The slots the page was laid out with, for snapping when it is opened
-    // again; an empty page with the default ones records none.
+    // again; an empty page 1 with the default ones records none.
     const SlotsState& slots = page.templateSlots;
-    if (items.empty() && SameSlots(slots, DefaultSlots()))
+    if (!bBlock && items.empty() && SameSlots(slots, DefaultSlots()))
         return out;
     AppendLine(out,
                std::string(kTemplateKey) + " " +
@@ -460,7 +466,7 @@ std::string RecordsText(const Page& page) {
 // A further page's block: "Page N", then its lines behind "PageLine ".
 void AppendPageBlock(std::string& out, const Page& page, std::size_t number) {
     AppendLine(out, FormatC("%s %zu", kPageKey, number));
-    std::string body = RecordsText(page);
+    std::string body = RecordsText(page, true);
     for (const std::string& line : page.unknownLines)
         AppendLine(body, line);
     for (std::size_t start = 0; start < body.size();) {
@@ -478,7 +484,7 @@ std::string FormatAlbumText(const std::vector<Page>& pages, const AlbumExtras& e
     const Page& page = pages.empty() ? kEmpty : pages.front();
     std::string out;
     AppendLine(out, FormatC("%d", ALBUM_FILE_VERSION));
-    out += RecordsText(page);
+    out += RecordsText(page, false);
     if (extras.nPixelsPerInch > 0)
         AppendLine(out, FormatC("%s %d", kPixelsPerInchKey, extras.nPixelsPerInch));
     if (page.fWidthInches > 0.0f && page.fHeightInches > 0.0f)
