@@ -82,19 +82,20 @@ BOOL CZelbrinApp::InitInstance() {
     // so that a message about its pictures stands over the page.
     view->OnInitialUpdate();
     const bool restored = frame->RestoreWindow();
-    // A template and pictures named on the command line, once the page has its size.
-    if (!cl.templatePath.empty() && !doc->LoadTemplateFile(cl.templatePath.c_str()))
-        return FALSE;
-    if (!cl.inserts.empty()) {
-        doc->InsertPictures(cl.inserts);
-        doc->ReportFailedInserts();
-    }
     frame->DragAcceptFiles(TRUE);
     frame->show();
     if (restored)
         frame->RestoreZoom();
     if (!cl.album.empty() && !doc->OpenAlbumByPath(cl.album.c_str(), false))
         return FALSE;
+    // A template and pictures named on the command line go onto the album
+    // opened (as in a batch run), not onto a page it then replaces.
+    if (!cl.templatePath.empty() && !doc->LoadTemplateFile(cl.templatePath.c_str()))
+        return FALSE;
+    if (!cl.inserts.empty()) {
+        doc->InsertPictures(cl.inserts, cl.fillPages);
+        doc->ReportFailedInserts();
+    }
     // A page left unsaved by an editor that stopped is offered back.
     m_pRecovery = std::make_unique<CRecovery>(doc);
     m_pRecovery->OfferLeftCopies();

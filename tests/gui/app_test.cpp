@@ -398,6 +398,23 @@ TEST_F(Editor, RecentAlbumsAskFirstAndFailingOnesLeaveTheList) {
     }
 }
 
+// Pictures named with an album go onto it, filling pages as asked.
+TEST_F(Editor, PicturesNamedWithAnAlbumGoOntoIt) {
+    {
+        CZelbrinDoc other;
+        other.OnNewDocument();
+        other.AddPicture(dir.File("a.jpg").c_str());
+        other.SetAlbumPath(dir.File("one.alb").c_str());
+        other.WriteAlbumFile();
+    }
+    std::vector<std::string> args = {dir.File("one.alb"), "--fill-pages", "--insert"};
+    args.insert(args.end(), 7, dir.File("a.jpg"));
+    ASSERT_TRUE(Start(args));
+    EXPECT_EQ(Doc().GetTitle(), "one");
+    ASSERT_EQ(Doc().Pages().size(), 2u); // six slots a page
+    EXPECT_EQ(Doc().Pages()[0].Count() + Doc().Pages()[1].Count(), 8);
+}
+
 TEST_F(Editor, BadAlbumOnTheCommandLineEndsStartUp) {
     WriteFileBytes(dir.File("bad.alb"), "4\r\nlots\r\n");
     // Start-up installs the real message boxes: read the one that opens.
