@@ -84,7 +84,9 @@ Guides</b> off.</li>
 spacing in inches, and <b>Snap to Grid</b> makes moved pictures align to it.</li>
 <li><b>Template &gt; Snap to Template</b> drops a moved picture into the template rectangle
 it is released over. <b>Save Template...</b> keeps the current placement of the pictures as
-a template (<tt>.zbt</tt>) and <b>Load Template...</b> brings one back.</li>
+a template (<tt>.zbt</tt>) and <b>Load Template...</b> brings one back. The album keeps
+each page's template, so a page opened again snaps to the rectangles it was laid out
+with.</li>
 </ul>
 
 <h2>Files</h2>
