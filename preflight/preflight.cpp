@@ -99,8 +99,7 @@ std::string SoftPpi(const PreflightContext& c, const Page& page, int nItem) {
 std::string Missing(const PreflightContext&, const Page& page, int nItem) {
     if (!IsPicture(page, nItem) || !Unreadable(page.At(nItem)))
         return {};
-    return "the picture is missing, damaged or unreadable; find it (Edit > Find Missing "
-           "Pictures...) or replace it";
+    return "the picture is missing, damaged or unreadable; find its file or replace it";
 }
 
 std::string OutsideBleed(const PreflightContext& c, const Page& page, int nItem) {
