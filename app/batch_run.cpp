@@ -10,10 +10,12 @@
 #include "render/page_export.h"
 #include "platform/win/user_prompts.h"
 #include "imaging/picture_reader.h"
+#include "preflight/preflight.h"
 #include "base/whole_file.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,25 @@ bool ExportJpegsAsAsked(const CZelbrinDoc& doc, const PageMetrics& page, const C
     return true;
 }
 
+// --preflight: the pages the outputs cover checked against the album's page
+// as the trim, with the bleed and safe margin given, a line on stdout for
+// each finding; false when one is an error.
+bool CheckBook(const CZelbrinDoc& doc, const PageMetrics& page, const CommandLine& cl) {
+    PreflightOptions options;
+    options.book.bleed = cl.bleedInches;
+    options.book.safe = cl.safeInches;
+    options.pageWidthInches = page.fWidthInches;
+    options.pageHeightInches = page.fHeightInches;
+    options.nPixelsPerInch = page.nPixelsPerInch;
+    const PageRange pages = OutputPages(cl);
+    const std::vector<Finding> findings =
+        RunPreflight(doc.Pages(), options, pages.nFirst, pages.nLast);
+    for (const Finding& finding : findings)
+        std::printf("%s\n", FindingLine(finding).c_str());
+    std::fflush(stdout);
+    return !HasErrors(findings);
+}
+
 } // namespace
 
 int RunBatch(const CommandLine& cl) {
@@ -185,6 +206,12 @@ int RunBatch(const CommandLine& cl) {
         }
         for (const std::string& f : doc.TakeDamagedPictures())
             std::fprintf(stderr, "zelbrin: inserted in part: %s\n", f.c_str());
+    }
+
+    if (cl.preflight && !CheckBook(doc, page, cl)) {
+        failed = true;
+        if (!cl.force)
+            return 1;
     }
 
     if (!cl.saveTemplatePath.empty() && !doc.WriteTemplateFile(cl.saveTemplatePath.c_str()))

@@ -2,6 +2,7 @@
 
 #include "document/album_paths.h"
 #include "imaging/jpeg_writer.h"
+#include "preflight/book_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,18 @@ std::string Number(const std::string& option, const std::string& value, int lo, 
         return option + " must lie between " + std::to_string(lo) + " and " + std::to_string(hi);
     out = n;
     return {};
+}
+
+// Bleed and safe margin beyond these are no book's.
+constexpr double kMaxBleedInches = 1.0;
+constexpr double kMaxSafeInches = 2.0;
+
+// Stores a length in inches; an error text when it is malformed or too long.
+std::string Length(const std::string& option, const std::string& value, double maxInches,
+                   double& out) {
+    std::string error;
+    ParseLength(option, value, maxInches, out, error);
+    return error;
 }
 
 // Stores a file path, made absolute; an error text when it is empty.
@@ -134,6 +147,29 @@ const OptionDef kOptions[] = {
      "at most N pixels per inch of a picture in the PDF (default 300)",
      [](CommandLine& cl, const std::string& v) {
          return Number("--pdf-ppi", v, 1, 2400, cl.pdfPpi);
+     }},
+    {"--preflight", Arity::None, "",
+     "check the book for a print service: one line a finding, exit 1 on an error",
+     [](CommandLine& cl, const std::string&) {
+         cl.preflight = true;
+         return std::string();
+     }},
+    {"--bleed", Arity::One, "LENGTH",
+     "for --preflight: the bleed beyond the page's edge (3mm, 0.125in; default 0)",
+     [](CommandLine& cl, const std::string& v) {
+         cl.bleedOrSafeGiven = true;
+         return Length("--bleed", v, kMaxBleedInches, cl.bleedInches);
+     }},
+    {"--safe", Arity::One, "LENGTH",
+     "for --preflight: the safe margin inside the page's edge (default 5mm)",
+     [](CommandLine& cl, const std::string& v) {
+         cl.bleedOrSafeGiven = true;
+         return Length("--safe", v, kMaxSafeInches, cl.safeInches);
+     }},
+    {"--force", Arity::None, "", "with --preflight: write the outputs in spite of errors",
+     [](CommandLine& cl, const std::string&) {
+         cl.force = true;
+         return std::string();
      }},
     {"--print", Arity::None, "", "print every page on the default printer, without a dialog",
      [](CommandLine& cl, const std::string&) {
@@ -236,6 +272,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return Fail("--fill-pages goes with --insert");
     if (cl.pdfPpi && cl.exportPdfPath.empty())
         return Fail("--pdf-ppi goes with --export-pdf");
+    if (cl.bleedOrSafeGiven && !cl.preflight)
+        return Fail("--bleed and --safe go with --preflight");
+    if (cl.force && !cl.preflight)
+        return Fail("--force goes with --preflight");
     if (cl.mode == CommandLine::Mode::Edit && cl.HasOutput())
         cl.mode = CommandLine::Mode::Batch;
     return cl;
@@ -275,9 +315,12 @@ std::string UsageText() {
                        "Lays out photo-album pages: pictures and texts, printed or exported.\n"
                        "The steps run in this order: open ALBUM (else a new page), --template,\n"
                        "--insert, --save-template, --save-as, --export-jpeg, --export-pdf,\n"
-                       "--print, --print-pdf. With any of the last six no window is shown;\n"
-                       "otherwise the editor opens on the album. --page N makes --template and\n"
-                       "--insert act on page N and the outputs cover page N alone.\n"
+                       "--print, --print-pdf. With any of the last six or --preflight no\n"
+                       "window is shown; otherwise the editor opens on the album. --page N\n"
+                       "makes --template and --insert act on page N and the outputs and\n"
+                       "--preflight cover page N alone. --preflight checks the pages after\n"
+                       "--insert and before anything is written; an error stops the outputs\n"
+                       "unless --force is given.\n"
                        "\n";
     for (const OptionDef& o : kOptions) {
         std::string left = std::string("  ") + o.name + (o.value[0] ? " " : "") + o.value;

@@ -27,12 +27,17 @@ struct CommandLine {
     int dpi = 0;                      // --dpi N: the page at N pixels per inch
     int height = 0;                   // --height N
     int ppi = 0;                      // --ppi N
+    bool preflight = false;           // --preflight
+    double bleedInches = 0.0;         // --bleed LENGTH
+    double safeInches = 5 / 25.4;     // --safe LENGTH
+    bool bleedOrSafeGiven = false;    // either of the two
+    bool force = false;               // --force
     std::string error;                // what is wrong (Error)
 
-    // An option that writes a file: the run then needs no window.
+    // An option that checks or writes a file: the run then needs no window.
     bool HasOutput() const {
-        return !saveTemplatePath.empty() || !saveAsPath.empty() || !exportPath.empty() || print ||
-               !printPdfPath.empty() || !exportPdfPath.empty();
+        return preflight || !saveTemplatePath.empty() || !saveAsPath.empty() ||
+               !exportPath.empty() || print || !printPdfPath.empty() || !exportPdfPath.empty();
     }
 };
 

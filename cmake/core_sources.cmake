@@ -9,7 +9,7 @@
 #   render    drawing the page into any device context: screen, export, printer
 #   ui        the program's windows, dialogs, commands and Qt resources
 set(ZELBRIN_LAYERS core platform render ui)
-set(ZELBRIN_core_FOLDERS base platform/win records formats document imaging geometry cli res)
+set(ZELBRIN_core_FOLDERS base platform/win records formats document imaging geometry preflight cli res)
 set(ZELBRIN_platform_FOLDERS platform/qt)
 set(ZELBRIN_render_FOLDERS render)
 set(ZELBRIN_ui_FOLDERS app view dialogs res/qt)
@@ -53,7 +53,7 @@ endforeach()
 file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS RELATIVE ${ZELBRIN_ROOT}
     ${ZELBRIN_ROOT}/app/*.cpp ${ZELBRIN_ROOT}/base/*.cpp ${ZELBRIN_ROOT}/cli/*.cpp ${ZELBRIN_ROOT}/dialogs/*.cpp
     ${ZELBRIN_ROOT}/document/*.cpp ${ZELBRIN_ROOT}/formats/*.cpp ${ZELBRIN_ROOT}/geometry/*.cpp
-    ${ZELBRIN_ROOT}/imaging/*.cpp ${ZELBRIN_ROOT}/records/*.cpp
+    ${ZELBRIN_ROOT}/imaging/*.cpp ${ZELBRIN_ROOT}/preflight/*.cpp ${ZELBRIN_ROOT}/records/*.cpp
     ${ZELBRIN_ROOT}/platform/*.cpp ${ZELBRIN_ROOT}/render/*.cpp ${ZELBRIN_ROOT}/res/*.cpp
     ${ZELBRIN_ROOT}/view/*.cpp)
 foreach(src IN LISTS all_sources)

@@ -91,6 +91,9 @@ TEST(CommandLineParse, ModesAndErrors) {
              {"--insert", "--save-as", "o.alb"}, // no pictures
              {"--template"},
              {"--save-as", ""},
+             {"--bleed", "3mm", "--export-pdf", "o.pdf"}, // a preflight's lengths
+             {"--preflight", "--safe", "5", "a.alb"},
+             {"--force", "--export-pdf", "o.pdf"},
          }) {
         CommandLine cl = ParseCommandLine(bad);
         EXPECT_EQ(cl.mode, Mode::Error) << bad[0];
@@ -99,7 +102,8 @@ TEST(CommandLineParse, ModesAndErrors) {
     const std::string usage = UsageText();
     for (const char* option :
          {"--ppi", "--template", "--insert", "--save-template", "--save-as", "--export-jpeg",
-          "--width", "--height", "--dpi", "--print", "--print-pdf", "--make-sample", "--help"})
+          "--width", "--height", "--dpi", "--print", "--print-pdf", "--make-sample", "--help",
+          "--preflight", "--bleed", "--safe", "--force"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
 
@@ -138,7 +142,7 @@ TEST(CommandLineParse, ExportSizeFollowsTheDialogsLinking) {
 
 // Runs the program; returns its exit code, with its error output in err.
 int RunZelbrin(const QStringList& args, QString& err, const std::string& folder = {},
-               const QStringList& environment = {}) {
+               const QStringList& environment = {}, QString* out = nullptr) {
     QProcess p;
     if (!folder.empty())
         p.setWorkingDirectory(QString::fromStdString(folder));
@@ -153,6 +157,8 @@ int RunZelbrin(const QStringList& args, QString& err, const std::string& folder 
         return -1;
     }
     err = QString::fromUtf8(p.readAllStandardError());
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -429,6 +435,42 @@ TEST(CommandLineRun, MissingPicturesLeaveTheirPlacesBlankAndFailTheRun) {
     EXPECT_GT(px[(50 * w + 50) * 3], 150);      // the picture that is here
     EXPECT_GT(px[(50 * w + 200) * 3 + 1], 245); // white where the missing one is
     std::free(px);
+}
+
+// --preflight names what a print service would refuse, fails on an error and
+// then writes nothing unless forced.
+TEST(CommandLineRun, PreflightChecksBeforeAnythingIsWritten) {
+    TempDir dir;
+    MakeJpeg(dir.File("a.jpg"), 400, 300);
+    // a.jpg on a 7 x 9.5 inch page at 50 pixels per inch, 4 inches wide (100
+    // pixels per inch on paper) or 2 (200).
+    const auto album = [&](const char* name, const char* place) {
+        WriteFileBytes(dir.File(name), std::string("4\r\n1\r\n0 400 300\r\na.jpg\r\na.jpg\r\n") +
+                                           place +
+                                           "\r\n0 0 150 200\r\nPixelsPerInch 50\r\n"
+                                           "PageInches 7.000 9.500\r\n");
+    };
+    album("soft.alb", "10 10 160 210");
+    album("fine.alb", "10 10 85 110");
+    QString err, out;
+    EXPECT_EQ(RunZelbrin({"--preflight", "soft.alb"}, err, dir.path(), {}, &out), 1)
+        << err.toStdString();
+    EXPECT_EQ(out.toStdString(), "error: page 1, picture \"a.jpg\": 100 ppi on paper (at least "
+                                 "150); make it smaller on the page or use a larger picture\n");
+    EXPECT_EQ(RunZelbrin({"--preflight", "--bleed", "3mm", "fine.alb"}, err, dir.path(), {}, &out),
+              0)
+        << err.toStdString();
+    EXPECT_TRUE(out.startsWith("warning: page 1, picture \"a.jpg\": 200 ppi on paper"))
+        << out.toStdString();
+
+    const QStringList exportSoft = {"--preflight", "--export-pdf", "book.pdf", "soft.alb"};
+    EXPECT_EQ(RunZelbrin(exportSoft, err, dir.path()), 1);
+    EXPECT_FALSE(FileExists(dir.File("book.pdf")));
+    EXPECT_EQ(RunZelbrin(exportSoft + QStringList{"--force"}, err, dir.path()), 1);
+    EXPECT_TRUE(FileExists(dir.File("book.pdf")));
+
+    EXPECT_EQ(RunZelbrin({"--preflight", "--bleed", "3km", "soft.alb"}, err, dir.path()), 2);
+    EXPECT_TRUE(err.contains("--bleed needs a length such as 3mm")) << err.toStdString();
 }
 
 // An album that records its page lays out the same whatever the locale's
