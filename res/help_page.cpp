@@ -102,7 +102,13 @@ height or its resolution in pixels per inch on paper (300 is print quality); the
 follow the page's proportions. The picture records its dots per inch, so it prints at the
 page's size.</li>
 <li><b>Export PDF...</b> writes every page of the album into one PDF file, each PDF page the
-size of the album's page, texts as text and pictures read again from their files.</li>
+size of the album's page, texts as text and pictures read again from their files. It checks
+the book first, as Check Book does, and lists what it finds; choose Export Anyway or
+Cancel.</li>
+<li><b>Check Book...</b> lists what would spoil the printed book, each line with its page, its
+item and what to do: pictures below 150 pixels per inch on paper (errors) or below 300,
+missing pictures, items across the safe line 5 mm inside the page's edge, empty pages.
+Double-click a line to go to its page with its item selected.</li>
 <li><b>Print...</b> (Ctrl+P) prints every page of the album, a sheet each (the Print
 dialog's page range chooses some); <b>Print Preview</b> shows the sheets first, one or two
 at a time (Esc or Close returns). Pictures that would print at fewer than 150 pixels per

@@ -15,6 +15,7 @@ constexpr MenuItemDef kFile[] = {
     {ID_FILE_SAVE_AS, "Save &As..."},
     {ID_EXPORT_PAGE, "&Export Page..."},
     {ID_EXPORT_PDF, "Export P&DF..."},
+    {ID_CHECK_BOOK, "Chec&k Book..."},
     {ID_SEPARATOR, ""},
     {ID_FILE_PRINT, "&Print...\tCtrl+P"},
     {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},

@@ -63,6 +63,7 @@ constexpr unsigned ID_ZOOM_IN = 32852;
 constexpr unsigned ID_ZOOM_OUT = 32853;
 constexpr unsigned ID_ACTUAL_SIZE = 32854;
 constexpr unsigned ID_FIT_PAGE = 32855;
+constexpr unsigned ID_CHECK_BOOK = 32856;
 
 // The status-bar pane of the selected picture's print resolution.
 constexpr unsigned ID_INDICATOR_PPI = 59150;
@@ -87,3 +88,4 @@ constexpr int IDC_EXPORT_HEIGHT = 1018;
 constexpr int IDC_EXPORT_PPI = 1021;
 constexpr int IDC_TEXT_OK = 1019;
 constexpr int IDC_TEXT_LEFT = 1020;
+constexpr int IDC_FINDINGS = 1022;

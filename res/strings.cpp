@@ -62,6 +62,8 @@ constexpr StringEntry kStrings[] = {
     {ID_ZOOM_OUT, "Show the page smaller\nZoom Out"},
     {ID_ACTUAL_SIZE, "Show the page at its own size\nActual Size"},
     {ID_FIT_PAGE, "Show the whole page in the window\nFit Page"},
+    {ID_CHECK_BOOK, "List what would spoil the printed book: soft or missing pictures, items "
+                    "across the safe line, empty pages\nCheck Book"},
     {AFX_IDS_APP_TITLE, "Zelbrin"},
     {AFX_IDS_IDLEMESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew document"},

@@ -17,6 +17,7 @@ class CBitmap;
 class CDC;
 class CZelbrinDoc;
 class QScrollBar;
+struct Finding;
 
 class CZelbrinView : public CView, public CAlbumView {
     Q_OBJECT
@@ -158,6 +159,14 @@ private:
     // Export PDF: every page into one PDF file, pictures at most the
     // "PdfPixelsPerInch" setting's pixels per inch on paper.
     void OnExportPdf();
+    // Check Book: the findings of the check before print over every page,
+    // listed; double-clicking one shows its page and selects its item.
+    void OnCheckBook();
+    // The check's findings for every page, at the view's page size and pixels
+    // per inch.
+    std::vector<Finding> CheckBookFindings() const;
+    // Lists the findings in the Check Book dialog; true when it ends with IDOK.
+    bool ShowFindings(const std::vector<Finding>& findings, bool bBeforeExport);
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
 
     // Commands on the selected item and the grid.

@@ -2,6 +2,7 @@
 // asks for the file and writes it as JPEG.
 #include "view/zelbrin_view.h"
 
+#include "dialogs/check_book_dialog.h"
 #include "dialogs/export_dialog.h"
 #include "document/zelbrin_doc.h"
 #include "render/headless_page.h"
@@ -13,6 +14,14 @@
 #include "platform/qt/wait_cursor.h"
 #include "platform/win/afxmsgbox.h"
 #include "platform/win/app_resources.h"
+#include "preflight/preflight.h"
+
+namespace {
+
+// The safe margin until the album records a book size of its own.
+constexpr double kSafeInches = 5 / 25.4;
+
+} // namespace
 
 void CZelbrinView::OnExportPage() {
     int ch = 0, cw = 0;
@@ -54,7 +63,12 @@ void CZelbrinView::OnExportPage() {
 
 void CZelbrinView::OnExportPdf() {
     CZelbrinDoc* doc = GetDocument();
-    if (!doc || !ConfirmBlankPlaces("exported", true))
+    if (!doc)
+        return;
+    // The check before print first (it names blank places too): with
+    // findings the user chooses.
+    if (const std::vector<Finding> findings = CheckBookFindings();
+        !findings.empty() && !ShowFindings(findings, true))
         return;
     // Beside the album, named after it.
     std::string initial = doc->GetTitle() + ".pdf";
@@ -86,4 +100,43 @@ void CZelbrinView::OnExportPdf() {
                       MB_OK | MB_ICONEXCLAMATION);
     else if (!notes.empty())
         AfxMessageBox(notes, MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::vector<Finding> CZelbrinView::CheckBookFindings() const {
+    const CZelbrinDoc* doc = GetDocument();
+    if (!doc)
+        return {};
+    // The album's page is the trim; no bleed yet.
+    PreflightOptions options;
+    options.book.safe = kSafeInches;
+    options.pageWidthInches = m_metrics.fWidthInches;
+    options.pageHeightInches = m_metrics.fHeightInches;
+    options.nPixelsPerInch = m_metrics.nPixelsPerInch;
+    return RunPreflight(doc->Pages(), options);
+}
+
+bool CZelbrinView::ShowFindings(const std::vector<Finding>& findings, bool bBeforeExport) {
+    CCheckBookDialog dlg(findings,
+                         bBeforeExport ? CCheckBookDialog::Purpose::BeforeExport
+                                       : CCheckBookDialog::Purpose::Check,
+                         window());
+    dlg.m_onGoTo = [this](const Finding& finding) {
+        CZelbrinDoc* doc = GetDocument();
+        if (!doc || (finding.page != doc->GetPageIndex() && !doc->GoToPage(finding.page)))
+            return;
+        if (finding.item >= 0 && finding.item < doc->GetPage().Count()) {
+            doc->Select(doc->GetPage().At(finding.item).nId);
+            ShowSelection();
+        }
+    };
+    return dlg.DoModal() == IDOK;
+}
+
+void CZelbrinView::OnCheckBook() {
+    const std::vector<Finding> findings = CheckBookFindings();
+    if (findings.empty())
+        AfxMessageBox("Check Book found nothing to mend: every page is ready to print.",
+                      MB_OK | MB_ICONASTERISK);
+    else
+        ShowFindings(findings, false);
 }

@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QGraphicsView>
 #include <QImage>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintPreviewWidget>
@@ -275,16 +276,68 @@ TEST_F(Editor, DroppedPicturesShowTheirLoadingProgress) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Export PDF ends with "Ready" in the status bar, whatever the loading of
-// pictures left there.
-TEST_F(Editor, ExportPdfEndsAtReady) {
+// Export PDF checks the book first: the empty page's warning is listed, Cancel
+// writes nothing, Export Anyway writes the PDF and ends with "Ready" in the
+// status bar, whatever the loading of pictures left there.
+TEST_F(Editor, ExportPdfChecksTheBookFirstAndEndsAtReady) {
     ASSERT_TRUE(Start());
     Frame().SetMessageText("Loading picture 2 of 2...");
     FileDialogScript pdf;
     pdf.answers.push_back(std::vector<std::string>{dir.File("book.pdf")});
-    RouteCommand(Frame().GetCommandRoute(), ID_EXPORT_PDF);
-    EXPECT_TRUE(FileExists(dir.File("book.pdf")));
+    for (const char* button : {"Cancel", "Export Anyway"}) {
+        SCOPED_TRACE(button);
+        int listed = 0;
+        OnNextModal([&](QDialog* dlg) {
+            listed = dlg->findChild<QListWidget*>()->count();
+            ClickButton(dlg, button);
+        });
+        RouteCommand(Frame().GetCommandRoute(), ID_EXPORT_PDF);
+        EXPECT_EQ(listed, 1);
+        EXPECT_EQ(FileExists(dir.File("book.pdf")), button != std::string("Cancel"));
+    }
+    EXPECT_EQ(pdf.asked.size(), 1u);
     EXPECT_EQ(Frame().findChild<CStatusBar*>()->GetMessageText(), "Ready");
+}
+
+// Check Book says when it finds nothing; otherwise it lists each finding, and
+// double-clicking one shows its page with its item selected.
+TEST_F(Editor, CheckBookListsFindingsAndGoesToThem) {
+    ASSERT_TRUE(Start());
+    // Small on the page and inside the safe line: nothing to find.
+    PageItem sharp = StripedJpegItem(dir.File("sharp.jpg"), 400, 300);
+    sharp.rcPlace = RECT{100, 100, 140, 130};
+    Doc().AppendItem(sharp);
+    {
+        MessageBoxRecorder boxes;
+        RouteCommand(Frame().GetCommandRoute(), ID_CHECK_BOOK);
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_NE(boxes.texts()[0].find("nothing"), std::string::npos) << boxes.texts()[0];
+    }
+    // On a second page a tiny picture placed large, under a sharp one.
+    Doc().AddPage();
+    PageItem soft = StripedJpegItem(dir.File("soft.jpg"), 20, 16);
+    soft.rcPlace = RECT{100, 100, 500, 420};
+    Doc().AppendItem(soft);
+    Doc().AppendItem(sharp);
+    ASSERT_TRUE(Doc().GoToPage(0));
+    std::vector<std::string> lines;
+    OnNextModal([&](QDialog* dlg) {
+        auto* list = dlg->findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i)
+            lines.push_back(list->item(i)->text().toStdString());
+        if (list->count() > 0) {
+            // A press, then the double-click, as the mouse sends them.
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        ClickButton(dlg, "Close");
+    });
+    RouteCommand(Frame().GetCommandRoute(), ID_CHECK_BOOK);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("error: page 2, picture \"soft.jpg\": ", 0), 0u) << lines[0];
+    EXPECT_EQ(Doc().GetPageIndex(), 1);
+    EXPECT_EQ(Doc().Selection(), std::vector<ItemId>{Doc().GetPage().At(0).nId});
 }
 
 // Print Preview draws pictures smoothly in Two Page and One Page alike: a

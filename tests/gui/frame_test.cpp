@@ -145,11 +145,11 @@ TEST_F(FrameTest, MenuBarHasTheNineMenusAndLabelsWithKeys) {
     QStringList file;
     for (QAction* a : frame.GetMenu(0)->actions())
         file << (a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(file,
-              (QStringList{"&New Document\tCtrl+N", "&Open Document...\tCtrl+Shift+O",
-                           "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
-                           "&Export Page...", "Export P&DF...", "-", "&Print...\tCtrl+P",
-                           "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(file, (QStringList{"&New Document\tCtrl+N", "&Open Document...\tCtrl+Shift+O",
+                                 "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
+                                 "&Export Page...", "Export P&DF...", "Chec&k Book...", "-",
+                                 "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
+                                 "Recent File", "-", "E&xit"}));
     EXPECT_EQ(frame.windowTitle(), "Untitled[*] - Zelbrin"); // "[*]": the unsaved mark
 }
 
@@ -506,7 +506,7 @@ protected:
                 items << (a->isSeparator() ? "-" : a->text());
         }
         file->hide();
-        return items.mid(12); // from the separator after Print Setup on
+        return items.mid(13); // from the separator after Print Setup on
     }
     QAction* Entry(const QString& text) {
         for (QAction* a : frame.GetMenu(0)->actions()) {

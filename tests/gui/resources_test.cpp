@@ -72,11 +72,12 @@ TEST(MenuTable, FileMenuOrderAndSeparators) {
     std::vector<std::string> labels;
     for (const MenuItemDef& item : GetMainMenu()[0].items)
         labels.push_back(item.nID == ID_SEPARATOR ? "-" : item.text);
-    EXPECT_EQ(labels, (std::vector<std::string>{
-                          "&New Document\tCtrl+N", "&Open Document...\tCtrl+Shift+O",
-                          "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...",
-                          "&Export Page...", "Export P&DF...", "-", "&Print...\tCtrl+P",
-                          "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{
+                  "&New Document\tCtrl+N", "&Open Document...\tCtrl+Shift+O",
+                  "Open &Image...\tCtrl+O", "-", "&Save\tCtrl+S", "Save &As...", "&Export Page...",
+                  "Export P&DF...", "Chec&k Book...", "-", "&Print...\tCtrl+P", "Print Pre&view",
+                  "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
 }
 
 TEST(MenuTable, EveryLabelShowsAKeyThatRunsItsCommand) {
@@ -196,8 +197,8 @@ TEST(ToolBarBitmap, SixteenDistinctSixteenColourImages) {
 TEST(HelpPage, CoversTheMainTasks) {
     std::string html = GetHelpPageHtml();
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-    for (const char* topic : {"Open Image", "New Text Item", "Save", "Export Page", "Print",
-                              "Snap to Grid", "Template", "</html>"})
+    for (const char* topic : {"Open Image", "New Text Item", "Save", "Export Page", "Check Book",
+                              "Print", "Snap to Grid", "Template", "</html>"})
         EXPECT_NE(html.find(topic), std::string::npos) << topic;
 }
 

@@ -60,15 +60,20 @@ inline void TypeInto(QWidget* edit, const QString& text) {
         QTest::keyClicks(edit, text);
 }
 
-// Presses the dialog's OK button.
-inline void ClickOk(QDialog* dlg) {
+// Presses the dialog's button of the text.
+inline void ClickButton(QDialog* dlg, const QString& text) {
     for (QPushButton* b : dlg->findChildren<QPushButton*>())
-        if (b->text() == "OK") {
+        if (b->text() == text) {
             QTest::mouseClick(b, Qt::LeftButton);
             return;
         }
-    ADD_FAILURE() << "no OK button";
+    ADD_FAILURE() << "no " << text.toStdString() << " button";
     dlg->reject();
+}
+
+// Presses the dialog's OK button.
+inline void ClickOk(QDialog* dlg) {
+    ClickButton(dlg, "OK");
 }
 
 // Answers file dialogs from a list (no answer is Cancel); records what each
