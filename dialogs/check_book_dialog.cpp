@@ -43,7 +43,14 @@ void CCheckBookDialog::CreateControls(QDialog& window) {
     for (const Finding& finding : m_findings)
         new QListWidgetItem(finding.severity == Severity::Error ? error : warning,
                             QString::fromStdString(FindingLine(finding)), list);
-    list->setMinimumSize(640, 240);
+    // Wide enough for the longest line, within reason; each line's whole
+    // text is its tip too.
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        list->item(i)->setToolTip(list->item(i)->text());
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+    }
+    list->setMinimumSize(std::clamp(widest + 64, 480, 1000), 240);
     list->setCurrentRow(0);
     QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                      [this, list](QListWidgetItem* item) {
