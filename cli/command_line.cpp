@@ -312,7 +312,8 @@ std::string NumberedPath(const std::string& path, std::size_t n, std::size_t cou
 
 std::string UsageText() {
     std::string text = "Usage: zelbrin [OPTIONS] [ALBUM]\n"
-                       "Lays out photo-album pages: pictures and texts, printed or exported.\n"
+                       "Lays out photo albums and photo books: pictures and texts on many pages,\n"
+                       "printed, checked for a print service, or exported as PDF and JPEG.\n"
                        "The steps run in this order: open ALBUM (else a new page), --template,\n"
                        "--insert, --save-template, --save-as, --export-jpeg, --export-pdf,\n"
                        "--print, --print-pdf. With any of the last six or --preflight no\n"
