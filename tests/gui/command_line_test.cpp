@@ -537,6 +537,16 @@ TEST(CommandLineRun, BooksOfManyPages) {
         return out;
     };
     EXPECT_EQ(counts("book.alb"), "661");
+    // A template of no slots: the pictures cascade on the page, said once,
+    // and the run succeeds.
+    WriteFileBytes(dir.File("none.zbt"), "0\r\n");
+    ASSERT_EQ(RunZelbrin(QStringList{"--template", "none.zbt"} + thirteen.mid(2) +
+                             QStringList{"--save-as", "none.alb"},
+                         err, dir.path()),
+              0)
+        << err.toStdString();
+    EXPECT_EQ(counts("none.alb"), "13");
+    EXPECT_EQ(err.count("no slots"), 1) << err.toStdString();
 
     // --page: what --insert acts on, and the one page exported.
     ASSERT_EQ(RunZelbrin({"--page", "3", "--insert", "a.jpg", "--save-as", "more.alb",
