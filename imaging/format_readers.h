@@ -19,6 +19,8 @@ struct RawPicture {
     std::vector<unsigned char> icc;
     int fileOrientation = 1;
     bool gray = false; // a gray picture: each pixel's samples are equal
+    // Its data ended or broke off part way: what was read, the rest gray.
+    bool damaged = false;
 };
 
 // Whether a picture of width x height pixels from a file of fileBytes may be

@@ -164,6 +164,7 @@ bool DecodeOtherFormat(Format format, const unsigned char* data, std::size_t siz
         h = uh;
     }
     const bool turned = QuarterTurnsOf(used) % 2 == 1;
+    picture.damaged = raw.damaged;
     picture.pixels = pixels;
     picture.width = w;
     picture.height = h;

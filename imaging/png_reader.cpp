@@ -7,8 +7,10 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -26,26 +28,49 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     in->at += length;
 }
 
-struct ErrorState {
-    std::string* log;
-    const std::string* name;
-};
-
-void OnError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<ErrorState*>(png_get_error_ptr(png));
-    *state->log += *state->name + ": " + message + "\n";
-    png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
-
-// Everything the jump back to setjmp must find intact lives here.
+// Everything the jump back to setjmp must find intact lives here (on the
+// heap, plain data only: it is calloc'ed).
 struct PngRead {
     png_structp png = nullptr;
     png_infop info = nullptr;
     unsigned char* rgba = nullptr;
     png_bytep* rows = nullptr;
+    png_uint_32 width = 0, height = 0;
+    bool alpha = false;
+    std::string* log = nullptr;
+    const std::string* name = nullptr;
+    // Once the pixels are being read, a fault keeps what was read: its
+    // reason goes into the damage line instead of a refusal.
+    bool readingPixels = false;
+    char damage[160] = {};
 };
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* st = static_cast<PngRead*>(png_get_error_ptr(png));
+    if (st->readingPixels)
+        std::snprintf(st->damage, sizeof st->damage, "%s", message);
+    else
+        *st->log += *st->name + ": " + message + "\n";
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// The read rows as RGB over white, packed at the front of the buffer, into out.
+void Deliver(PngRead& st, RawPicture& out) {
+    const std::size_t count = st.alpha ? static_cast<std::size_t>(st.width) * st.height : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = st.rgba + 4 * i;
+        const unsigned a = p[3];
+        const unsigned char r = OverWhite(p[0], a), g = OverWhite(p[1], a), b = OverWhite(p[2], a);
+        st.rgba[3 * i] = r;
+        st.rgba[3 * i + 1] = g;
+        st.rgba[3 * i + 2] = b;
+    }
+    out.pixels = st.rgba;
+    out.width = static_cast<int>(st.width);
+    out.height = static_cast<int>(st.height);
+}
 
 } // namespace
 
@@ -55,12 +80,13 @@ bool ReadPng(const unsigned char* data, std::size_t size, int denom, const std::
         log += name + ": not a PNG picture\n";
         return false;
     }
-    ErrorState errors{&log, &name};
     MemoryInput input{data, size, 0};
     auto* st = static_cast<PngRead*>(std::calloc(1, sizeof(PngRead)));
     if (!st)
         return false;
-    st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errors, OnError, OnWarning);
+    st->log = &log;
+    st->name = &name;
+    st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, st, OnError, OnWarning);
     st->info = st->png ? png_create_info_struct(st->png) : nullptr;
     const auto finish = [&](bool ok) {
         png_destroy_read_struct(&st->png, &st->info, nullptr);
@@ -72,8 +98,15 @@ bool ReadPng(const unsigned char* data, std::size_t size, int denom, const std::
     };
     if (!st->info)
         return finish(false);
-    if (setjmp(png_jmpbuf(st->png)))
-        return finish(false);
+    if (setjmp(png_jmpbuf(st->png))) {
+        if (!st->readingPixels)
+            return finish(false);
+        // Cut short or broken: the rows read are kept, the others stay gray.
+        log += name + ": its data is damaged (" + st->damage + "); what could be read is shown\n";
+        out.damaged = true;
+        Deliver(*st, out);
+        return finish(true);
+    }
     png_set_read_fn(st->png, &input, ReadFromMemory);
     png_set_crc_action(st->png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
     png_read_info(st->png, st->info);
@@ -121,19 +154,15 @@ bool ReadPng(const unsigned char* data, std::size_t size, int denom, const std::
     }
     for (png_uint_32 y = 0; y < h; ++y)
         st->rows[y] = st->rgba + channels * w * y;
+    // Rows the data never reaches stay gray (opaque where there is alpha).
+    std::memset(st->rgba, 0x80, channels * w * h);
+    for (std::size_t i = 0; alpha && i < static_cast<std::size_t>(w) * h; ++i)
+        st->rgba[4 * i + 3] = 0xFF;
+    st->width = w;
+    st->height = h;
+    st->alpha = alpha;
+    st->readingPixels = true;
     png_read_image(st->png, st->rows);
-    // Over white, in place: RGB rows packed at the front of the buffer.
-    const std::size_t count = alpha ? static_cast<std::size_t>(w) * h : 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char* p = st->rgba + 4 * i;
-        const unsigned a = p[3];
-        const unsigned char r = OverWhite(p[0], a), g = OverWhite(p[1], a), b = OverWhite(p[2], a);
-        st->rgba[3 * i] = r;
-        st->rgba[3 * i + 1] = g;
-        st->rgba[3 * i + 2] = b;
-    }
-    out.pixels = st->rgba;
-    out.width = static_cast<int>(w);
-    out.height = static_cast<int>(h);
+    Deliver(*st, out);
     return finish(true);
 }

@@ -319,14 +319,15 @@ TEST(PictureReader, HeifProfilesAreHonoured) {
         << Show(read.At(16, 12));
 }
 
-// Every kind refuses a cut file and a header promising more than the file
-// or memory can hold, before any pixel is allocated, and says why.
+// Every kind refuses a cut file (a PNG cut before its pixels) and a header
+// promising more than the file or memory can hold, before any pixel is
+// allocated, and says why.
 TEST(PictureReader, DamagedAndOversizedFilesAreRefusedWithAReason) {
     TempDir dir;
     for (const char* name : {"quad.png", "quad.webp", "quad.tif", "quad.heic"}) {
         SCOPED_TRACE(name);
         const std::string bytes = ReadFileBytes(Fixture(name));
-        WriteFileBytes(dir.File(name), bytes.substr(0, bytes.size() / 2));
+        WriteFileBytes(dir.File(name), bytes.substr(0, name[5] == 'p' ? 24 : bytes.size() / 2));
         std::string err;
         const Read read(dir.File(name), 2, &err);
         EXPECT_FALSE(read.picture.ok);
@@ -390,11 +391,14 @@ TEST(PictureReader, DamagedDataIsReadAsFarAsItGoesAndSaidOnce) {
     std::string taller = whole;
     taller.replace(taller.find("\xFF\xC0") + 5, 2, std::string("\x04\x00", 2)); // 1024 rows
     WriteFileBytes(dir.File("taller.jpg"), taller);
+    const std::string png = ReadFileBytes(Fixture("quad.png"));
+    WriteFileBytes(dir.File("cut.png"), png.substr(0, png.size() / 2));
     const struct {
         const char* name;
         const char* reason;
     } cases[] = {{"cut.jpg", "Premature end of JPEG file"},
-                 {"taller.jpg", "Corrupt JPEG data: premature end of data segment"}};
+                 {"taller.jpg", "Corrupt JPEG data: premature end of data segment"},
+                 {"cut.png", "the file ends early"}};
     for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
         const std::string line = dir.File(name) + ": its data is damaged (" + reason +
