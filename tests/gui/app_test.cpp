@@ -85,6 +85,15 @@ protected:
         return QSettings(QSettings::NativeFormat, QSettings::UserScope, "zelbrin", "zelbrin");
     }
 
+    // one.alb: a.jpg on its page.
+    void WriteOnePictureAlbum() {
+        CZelbrinDoc other;
+        other.OnNewDocument();
+        other.AddPicture(dir.File("a.jpg").c_str());
+        other.SetAlbumPath(dir.File("one.alb").c_str());
+        other.WriteAlbumFile();
+    }
+
     TempDir store;
     TempDir dir;
     std::unique_ptr<CZelbrinApp> app;
@@ -415,13 +424,7 @@ TEST_F(Editor, ClosingAsksAndCanBeRefused) {
 }
 
 TEST_F(Editor, RecentAlbumsAskFirstAndFailingOnesLeaveTheList) {
-    {
-        CZelbrinDoc other;
-        other.OnNewDocument();
-        other.AddPicture(dir.File("a.jpg").c_str());
-        other.SetAlbumPath(dir.File("one.alb").c_str());
-        other.WriteAlbumFile();
-    }
+    WriteOnePictureAlbum();
     ASSERT_TRUE(Start({dir.File("one.alb")}));
     EXPECT_EQ(Frame().windowTitle(), "one[*] - Zelbrin");
     EXPECT_EQ(Doc().GetPage().Count(), 1);
@@ -453,13 +456,7 @@ TEST_F(Editor, RecentAlbumsAskFirstAndFailingOnesLeaveTheList) {
 
 // Pictures named with an album go onto it, filling pages as asked.
 TEST_F(Editor, PicturesNamedWithAnAlbumGoOntoIt) {
-    {
-        CZelbrinDoc other;
-        other.OnNewDocument();
-        other.AddPicture(dir.File("a.jpg").c_str());
-        other.SetAlbumPath(dir.File("one.alb").c_str());
-        other.WriteAlbumFile();
-    }
+    WriteOnePictureAlbum();
     std::vector<std::string> args = {dir.File("one.alb"), "--fill-pages", "--insert"};
     args.insert(args.end(), 7, dir.File("a.jpg"));
     ASSERT_TRUE(Start(args));
